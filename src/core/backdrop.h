@@ -1,0 +1,23 @@
+#pragma once
+// The backdrop behind the label is held in one signed integer (the bText field):
+// exactly NoBackdrop means none, any other value ≥ 0 is a box of that colour, and a
+// negative value is an outline whose colour is the bitwise complement (−1 − value).
+
+#include <cstdint>
+
+#include "core/settings.h"
+
+namespace core {
+
+enum class BackdropMode { None, Box, Outline };
+
+struct Backdrop {
+    BackdropMode mode = BackdropMode::None;
+    std::int64_t colour = 0;  // packed Colour; 0 (black) for None
+    bool operator==(const Backdrop&) const = default;
+};
+
+Backdrop DecodeBackdrop(std::int64_t bText);
+std::int64_t EncodeBackdrop(BackdropMode mode, std::int64_t colour);
+
+}  // namespace core
