@@ -1,0 +1,124 @@
+#include "core/canvas_control.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace core {
+namespace {
+
+using Wide = __int128;
+
+std::int64_t Saturate(Wide value) {
+    constexpr Wide lo = std::numeric_limits<std::int64_t>::min();
+    constexpr Wide hi = std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(std::clamp(value, lo, hi));
+}
+
+// The colour of one pixel packed as red + green × 256 + blue × 65536; nothing when (x, y)
+// lies outside the image.
+std::optional<std::int64_t> PixelColour(const gfx::Image& image, std::int64_t x, std::int64_t y) {
+    if (image.empty() || image.channels() < 3) return std::nullopt;
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return std::nullopt;
+    const std::uint8_t* p = image.pixel(static_cast<int>(x), static_cast<int>(y));
+    return std::int64_t{p[0]} + std::int64_t{p[1]} * 256 + std::int64_t{p[2]} * 65536;
+}
+
+}  // namespace
+
+int FontSizeSliderPosition(std::int64_t fontSize) {
+    return static_cast<int>(std::clamp(fontSize, FontSizeSliderMin, FontSizeSliderMax));
+}
+
+CanvasControl::CanvasControl(Settings& settings, const BasePicture& picture, CanvasView& view)
+    : settings_(settings), picture_(picture), view_(view) {}
+
+void CanvasControl::HandleCanvasEvent(const CanvasEvent& event) {
+    if (!picture_.present()) return;
+    switch (event.kind) {
+        case CanvasEventKind::PointerMoved:
+        case CanvasEventKind::LeftPressed:
+            pointerMovedOrLeftPressed(event);
+            return;
+        case CanvasEventKind::RightPressed:
+            // The origin is the position as reported, unclamped: the first movement then
+            // counts from where the press really was.
+            dragOriginX_ = event.x;
+            dragOriginY_ = event.y;
+            dragged_ = false;
+            return;
+        case CanvasEventKind::RightReleased:
+            if (!dragged_) {
+                view_.openPositionMenu(Saturate(Wide{event.screenX} - 1),
+                                       Saturate(Wide{event.screenY} - 1));
+            }
+            return;
+        case CanvasEventKind::WheelTurned:
+            wheelTurned(event);
+            return;
+    }
+}
+
+void CanvasControl::pointerMovedOrLeftPressed(const CanvasEvent& event) {
+    const std::int64_t x = std::clamp<std::int64_t>(event.x, 0, picture_.width() - 1);
+    const std::int64_t y = std::clamp<std::int64_t>(event.y, 0, picture_.height() - 1);
+
+    if (event.left) {
+        if (event.shift || event.control || event.alt) {
+            // Read before the redraw below, so the pick sees what the user clicked on.
+            const std::optional<std::int64_t> colour = PixelColour(view_.shownCanvas(), x, y);
+            if (!colour) return;
+            if (event.shift) {
+                settings_.cText = *colour;
+            } else if (event.control) {
+                settings_.bText = EncodeBackdrop(BackdropMode::Box, *colour);
+                view_.selectBackdropOption(BackdropMode::Box);
+            } else {
+                settings_.bText = EncodeBackdrop(BackdropMode::Outline, *colour);
+                view_.selectBackdropOption(BackdropMode::Outline);
+            }
+        } else {
+            settings_.xText = x;
+            settings_.yText = y;
+        }
+        view_.redraw();
+        return;
+    }
+
+    if (event.right) {
+        settings_.xText = Saturate(Wide{settings_.xText} + x - dragOriginX_);
+        settings_.yText = Saturate(Wide{settings_.yText} + y - dragOriginY_);
+        dragOriginX_ = x;
+        dragOriginY_ = y;
+        dragged_ = true;
+        view_.redraw();
+    }
+}
+
+void CanvasControl::wheelTurned(const CanvasEvent& event) {
+    if (event.alt || event.control) {
+        settings_.Border =
+            std::clamp(Saturate(Wide{settings_.Border} + event.notches), BorderMin, BorderMax);
+        view_.showBorder(settings_.Border);
+    } else {
+        settings_.FontSize = Saturate(Wide{settings_.FontSize} + event.notches);
+        view_.showFontSize(settings_.FontSize);
+    }
+    view_.redraw();
+}
+
+void CanvasControl::HandlePositionMenu(int item) {
+    if (!picture_.present()) return;
+    const std::int64_t w = picture_.width();
+    const std::int64_t h = picture_.height();
+    switch (static_cast<PositionMenuItem>(item)) {
+        case PositionMenuItem::Left: settings_.xText = 0; return;
+        case PositionMenuItem::Center: settings_.xText = w / 2; return;
+        case PositionMenuItem::Right: settings_.xText = w - 1; return;
+        case PositionMenuItem::Top: settings_.yText = 0; return;
+        case PositionMenuItem::Middle: settings_.yText = h / 2; return;
+        case PositionMenuItem::Bottom: settings_.yText = h - 1; return;
+    }
+}
+
+}  // namespace core
