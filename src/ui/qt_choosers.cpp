@@ -1,0 +1,71 @@
+#include "ui/qt_choosers.h"
+
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace ui {
+
+QString QtNameFilters(const std::string& filters) {
+    const QStringList parts = QString::fromStdString(filters).split(QLatin1Char('|'));
+    QStringList named;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        if (i + 1 < parts.size()) {
+            QString patterns = parts[i + 1];
+            patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+            named << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        } else if (!parts[i].isEmpty()) {
+            named << parts[i];
+        }
+    }
+    return named.join(QStringLiteral(";;"));
+}
+
+QColor ToQColor(std::int64_t colour) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+std::int64_t FromQColor(const QColor& colour) {
+    return std::int64_t{colour.red()} + std::int64_t{colour.green()} * 256 +
+           std::int64_t{colour.blue()} * 65536;
+}
+
+namespace {
+
+std::string RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const std::string& title,
+                          const std::string& preset, const std::string& filters) {
+    QFileDialog dialog(parent, QString::fromStdString(title));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(mode);
+    // The chosen file need not exist in either mode; only its folder must.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(QtNameFilters(filters).split(QStringLiteral(";;")));
+    if (!preset.empty()) dialog.selectFile(QFile::decodeName(preset.c_str()));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return {};
+    return QFile::encodeName(chosen.first()).toStdString();
+}
+
+}  // namespace
+
+std::string QtFileChooser::chooseOpenFile(const std::string& title, const std::string& preset,
+                                          const std::string& filters) {
+    return RunFileDialog(parent_, QFileDialog::AcceptOpen, title, preset, filters);
+}
+
+std::string QtFileChooser::chooseSaveFile(const std::string& title, const std::string& preset,
+                                          const std::string& filters) {
+    return RunFileDialog(parent_, QFileDialog::AcceptSave, title, preset, filters);
+}
+
+std::optional<std::int64_t> QtColourChooser::chooseColour(std::int64_t start) {
+    const QColor chosen = QColorDialog::getColor(ToQColor(start), parent_, QString(),
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid()) return std::nullopt;
+    return FromQColor(chosen);
+}
+
+}  // namespace ui

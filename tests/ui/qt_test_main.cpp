@@ -1,0 +1,12 @@
+// Runs the ui tests inside one QApplication on Qt's offscreen platform, so that they need
+// no display. Setting the platform here (before the application exists) also covers the
+// test listing that CTest runs at build time.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
