@@ -1,0 +1,85 @@
+#include "codec/jpeg_writer.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "codec/output_file.h"
+
+namespace codec {
+namespace {
+
+// The library's error manager, extended with the place to jump back to instead of
+// letting the library end the process.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+}
+void IgnoreJpegMessage(j_common_ptr, int /*level*/) {}
+void IgnoreJpegOutput(j_common_ptr) {}
+
+// Owns a compress struct; destroying one that was never created is harmless because
+// it starts zeroed.
+class JpegCompressHandle {
+public:
+    JpegCompressHandle() {
+        jpeg_std_error(&errors_.manager);
+        errors_.manager.error_exit = OnJpegError;
+        errors_.manager.emit_message = IgnoreJpegMessage;
+        errors_.manager.output_message = IgnoreJpegOutput;
+        cinfo_.err = &errors_.manager;
+    }
+    ~JpegCompressHandle() { jpeg_destroy_compress(&cinfo_); }
+    JpegCompressHandle(const JpegCompressHandle&) = delete;
+    JpegCompressHandle& operator=(const JpegCompressHandle&) = delete;
+
+    jpeg_compress_struct* cinfo() { return &cinfo_; }
+    JpegErrors* errors() { return &errors_; }
+
+private:
+    JpegErrors errors_{};
+    jpeg_compress_struct cinfo_{};
+};
+
+// Every library call that may long-jump back lives in this frame, which holds no object
+// with a destructor: the jump skips nothing that needs cleaning up.
+bool Encode(jpeg_compress_struct* cinfo, JpegErrors* errors, std::FILE* file, const gfx::Image& rgb,
+            int quality) {
+    if (setjmp(errors->jump)) return false;
+    jpeg_create_compress(cinfo);  // keeps cinfo->err
+    jpeg_stdio_dest(cinfo, file);
+    cinfo->image_width = static_cast<JDIMENSION>(rgb.width());
+    cinfo->image_height = static_cast<JDIMENSION>(rgb.height());
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_RGB;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, quality, FALSE);
+    jpeg_start_compress(cinfo, TRUE);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        // The library only reads the rows it is given.
+        JSAMPROW row[1] = {const_cast<JSAMPLE*>(rgb.row(static_cast<int>(cinfo->next_scanline)))};
+        jpeg_write_scanlines(cinfo, row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool WriteJpeg(const gfx::Image& rgb, const std::string& path, int level) {
+    if (rgb.empty() || rgb.channels() != 3) return false;
+    const int quality = 10 * std::clamp(level, 0, 10);
+    JpegCompressHandle handle;
+    OutputFile file(path);
+    if (!file.isOpen()) return false;
+    if (!Encode(handle.cinfo(), handle.errors(), file.stream(), rgb, quality)) return false;
+    return file.Close();
+}
+
+}  // namespace codec
