@@ -1,0 +1,54 @@
+#pragma once
+// Integer rectangles and clipping, safe for any 64-bit coordinates: sums saturate instead
+// of overflowing, so a rectangle far outside the target simply clips to nothing.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace gfx {
+
+// a + b, held at the int64 limits instead of overflowing.
+constexpr std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+// a − b, held at the int64 limits instead of overflowing.
+constexpr std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return difference;
+}
+
+// a × b, held at the int64 limits instead of overflowing.
+constexpr std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return product;
+}
+
+// Half-open pixel rectangle [x0, x1) × [y0, y1). Empty when x0 ≥ x1 or y0 ≥ y1.
+struct Rect {
+    std::int64_t x0 = 0;
+    std::int64_t y0 = 0;
+    std::int64_t x1 = 0;
+    std::int64_t y1 = 0;
+
+    static constexpr Rect FromSize(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+        return {x, y, SaturatingAdd(x, w), SaturatingAdd(y, h)};
+    }
+    constexpr bool empty() const { return x0 >= x1 || y0 >= y1; }
+    constexpr std::int64_t width() const { return empty() ? 0 : SaturatingSub(x1, x0); }
+    constexpr std::int64_t height() const { return empty() ? 0 : SaturatingSub(y1, y0); }
+    constexpr Rect intersect(const Rect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    bool operator==(const Rect&) const = default;
+};
+
+}  // namespace gfx
