@@ -1,0 +1,50 @@
+#pragma once
+// Writes the numbered series: one picture file per number from RangeStart to RangeStop,
+// then one carrying LastText, beside the picture (names in output_names.h, formats in
+// output_format.h). Each frame is drawn by the caller's renderer for output, grabbed (a
+// copy of the canvas) and written; existing files of the same names are replaced.
+//
+// Only the numbers 0 … 99999 are drawn and written: each has a name of its own, so a
+// later file of a series never replaces an earlier one, and a hand-edited range of
+// billions cannot keep the program busy for days. The same goes for the LastText file:
+// it is skipped when LastText holds "/" or NUL (it would land outside the folder or
+// under another name) or names one of the series' numbered files; its frame is still
+// drawn. A Format outside 0 … 4 draws every frame and writes nothing. A file that cannot
+// be written is skipped and leaves nothing behind; the series goes on.
+//
+// Frames are drawn in order on the calling thread, with `drainEvents` called after each
+// one so the window repaints. With encoderThreads > 0 the grabbed frames are encoded on
+// that many threads while the next frames are drawn; at most encoderThreads + 1 grabbed
+// frames exist at once, and while the encoders are full the caller keeps draining
+// events. With 0 every frame is encoded inline before the next is drawn. Both give the
+// same files, byte for byte. WriteSeries returns once every file is written or failed.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/settings.h"
+#include "gfx/image.h"
+
+namespace core {
+
+// Draws one frame for output and returns the canvas holding it (3 channels; an empty
+// image writes nothing). text is the decimal number with raw false, or LastText with raw
+// true. The reference must stay valid until the next call.
+using RenderForOutput = std::function<const gfx::Image&(const std::optional<std::string>& text, bool raw)>;
+
+struct SeriesReport {
+    std::int64_t written = 0;  // files written whole
+    std::int64_t failed = 0;   // files attempted and not written
+};
+
+// One encoder thread per hardware thread, at least one.
+int EncoderThreadsForThisMachine();
+
+// drainEvents may be empty.
+SeriesReport WriteSeries(const Settings& settings, std::string_view picturePath, const RenderForOutput& render,
+                         const std::function<void()>& drainEvents, int encoderThreads);
+
+}  // namespace core

@@ -1,0 +1,72 @@
+#include "core/encoder_pool.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace core {
+namespace {
+
+// Often enough for the window to repaint smoothly, rare enough to cost nothing.
+constexpr std::chrono::milliseconds kDrainInterval{10};
+
+}  // namespace
+
+EncoderPool::EncoderPool(int threads) : capacity_(std::max(threads, 1) + 1) {
+    for (int i = 0; i < capacity_ - 1; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+EncoderPool::~EncoderPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    jobQueued_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+void EncoderPool::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        jobQueued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and nothing left to do
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        job();
+        job = nullptr;  // free what the job held (its frame) before it counts as finished
+        lock.lock();
+        --held_;
+        jobFinished_.notify_all();
+    }
+}
+
+template <typename Done>
+void EncoderPool::WaitCalling(const std::function<void()>& whileWaiting, Done done) {
+    std::unique_lock lock(mutex_);
+    while (!jobFinished_.wait_for(lock, kDrainInterval, done)) {
+        if (!whileWaiting) continue;
+        lock.unlock();
+        whileWaiting();
+        lock.lock();
+    }
+}
+
+void EncoderPool::WaitForRoom(const std::function<void()>& whileWaiting) {
+    WaitCalling(whileWaiting, [this] { return held_ < capacity_; });
+}
+
+void EncoderPool::WaitUntilDone(const std::function<void()>& whileWaiting) {
+    WaitCalling(whileWaiting, [this] { return held_ == 0; });
+}
+
+void EncoderPool::Submit(Job job) {
+    {
+        std::unique_lock lock(mutex_);
+        jobFinished_.wait(lock, [this] { return held_ < capacity_; });
+        queue_.push_back(std::move(job));
+        ++held_;
+    }
+    jobQueued_.notify_one();
+}
+
+}  // namespace core

@@ -1,0 +1,57 @@
+#pragma once
+// A fixed set of worker threads that run jobs (frame encodes) handed over by one
+// submitting thread. At most capacity() = threads + 1 jobs are held at once, running or
+// queued, which bounds the frames alive in memory.
+//
+// The submitting thread is a GUI thread: while it waits for room or for the last jobs it
+// calls `whileWaiting` (the event drain) between short waits on a condition variable,
+// so the window stays painted without spinning.
+//
+// Jobs must touch only what they own. The destructor runs every job still held and then
+// joins the threads. All member functions are for the one submitting thread.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace core {
+
+class EncoderPool {
+public:
+    using Job = std::function<void()>;
+
+    // threads below 1 count as 1.
+    explicit EncoderPool(int threads);
+    ~EncoderPool();
+    EncoderPool(const EncoderPool&) = delete;
+    EncoderPool& operator=(const EncoderPool&) = delete;
+
+    int capacity() const { return capacity_; }
+
+    // Returns once another job can be held; calls whileWaiting (may be empty) meanwhile.
+    void WaitForRoom(const std::function<void()>& whileWaiting);
+    // Hands a job over; when no room is left it first waits (without calling anything).
+    void Submit(Job job);
+    // Returns once every job handed over has finished; calls whileWaiting meanwhile.
+    void WaitUntilDone(const std::function<void()>& whileWaiting);
+
+private:
+    void Work();
+    // Waits until done() holds, calling whileWaiting between short waits.
+    template <typename Done>
+    void WaitCalling(const std::function<void()>& whileWaiting, Done done);
+
+    const int capacity_;
+    std::mutex mutex_;
+    std::condition_variable jobQueued_;
+    std::condition_variable jobFinished_;
+    std::deque<Job> queue_;
+    int held_ = 0;  // queued + running
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace core

@@ -1,0 +1,27 @@
+#pragma once
+// The picture formats a series can be written in, chosen by the settings' Format:
+//   0 PNG (.png)   1 … 4 JPEG at quality level 7 … 10 (.jpg)   anything else: no file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "gfx/image.h"
+
+namespace core {
+
+struct OutputFormat {
+    enum class Encoding { Png, Jpeg };
+    Encoding encoding = Encoding::Png;
+    int jpegLevel = 0;      // 0 … 10, quality = 10 × level; unused for PNG
+    const char* extension;  // with its dot
+};
+
+// Empty for a Format that writes no file.
+std::optional<OutputFormat> OutputFormatFor(std::int64_t format);
+
+// Writes a 3-channel frame to path in the given format; false when no file could be
+// written (then none is left behind). Thread-safe for distinct paths.
+bool WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format);
+
+}  // namespace core

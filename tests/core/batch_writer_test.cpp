@@ -1,0 +1,307 @@
+#include "core/batch_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "codec/jpeg_writer.h"
+#include "codec/png_writer.h"
+#include "support/png_inspect.h"
+#include "support/temp_folder.h"
+
+namespace core {
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
+struct RenderCall {
+    std::string text;
+    bool raw;
+    bool operator==(const RenderCall&) const = default;
+    friend void PrintTo(const RenderCall& call, std::ostream* out) {
+        *out << '"' << call.text << '"' << (call.raw ? " raw" : "");
+    }
+};
+
+// Stands in for the frame renderer: the frame carries its label and raw flag in its
+// first pixels (so a written file tells which frame it holds), then a pattern that
+// differs from frame to frame.
+class FakeRenderer {
+public:
+    explicit FakeRenderer(int width = 24, int height = 6) : width_(width), height_(height) {}
+
+    RenderForOutput callback() {
+        return [this](const std::optional<std::string>& text, bool raw) -> const gfx::Image& {
+            calls.push_back({text.value_or("<example>"), raw});
+            canvas_ = Frame(text.value_or(""), raw);
+            return canvas_;
+        };
+    }
+
+    gfx::Image Frame(const std::string& label, bool raw) const {
+        gfx::Image frame(width_, height_, 3);
+        std::uint8_t* bytes = frame.data();
+        const std::size_t size = frame.stride() * static_cast<std::size_t>(height_);
+        unsigned seed = 17;
+        for (const char c : label) seed = seed * 31 + static_cast<unsigned char>(c);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((seed + i * (i ^ seed)) >> 3);
+        bytes[0] = raw ? 1 : 0;
+        bytes[1] = static_cast<std::uint8_t>(label.size());
+        for (std::size_t i = 0; i < label.size() && i + 2 < size; ++i) bytes[i + 2] = static_cast<std::uint8_t>(label[i]);
+        return frame;
+    }
+
+    std::vector<RenderCall> calls;
+
+private:
+    int width_;
+    int height_;
+    gfx::Image canvas_;
+};
+
+// The frame a PNG file holds, as {label, raw}; {"<unreadable>", false} when it is no PNG.
+RenderCall FrameInPng(const std::string& path) {
+    const auto png = testing_support::ParsePng(ReadBytes(path));
+    if (!png) return {"<unreadable>", false};
+    const auto rows = testing_support::SplitRgbRows(*png);
+    if (rows.pixels.size() < 2 || rows.pixels.size() < 2u + rows.pixels[1]) return {"<unreadable>", false};
+    return {std::string(rows.pixels.begin() + 2, rows.pixels.begin() + 2 + rows.pixels[1]), rows.pixels[0] == 1};
+}
+
+Settings Range(std::int64_t start, std::int64_t stop, std::string lastText = "End", std::int64_t format = 0) {
+    Settings settings;
+    settings.RangeStart = start;
+    settings.RangeStop = stop;
+    settings.LastText = std::move(lastText);
+    settings.Format = format;
+    return settings;
+}
+
+// A temporary folder holding clips/, where the picture's series goes.
+class BatchWriterTest : public ::testing::TestWithParam<int> {
+protected:
+    BatchWriterTest() { std::filesystem::create_directory(root.path() / "clips"); }
+
+    std::string Clips(const std::string& name = "") const { return root / ("clips/" + name); }
+    std::vector<std::string> Written() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Clips()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    SeriesReport Run(const Settings& settings, const std::string& pictureName = "ep.jpg") {
+        return WriteSeries(settings, Clips(pictureName), renderer.callback(), [this] { ++drains; }, GetParam());
+    }
+
+    TempFolder root;
+    FakeRenderer renderer;
+    int drains = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Encoding, BatchWriterTest, ::testing::Values(0, 3),
+                         [](const auto& info) { return info.param == 0 ? "Inline" : "ThreeEncoderThreads"; });
+
+TEST_P(BatchWriterTest, DefaultsWriteFiftyOneFilesInOrder) {
+    const SeriesReport report = Run(Settings{});
+
+    std::vector<std::string> expectedNames;
+    std::vector<RenderCall> expectedCalls;
+    for (int n = 1; n <= 50; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ep.%05d.png", n);
+        expectedNames.push_back(name);
+        expectedCalls.push_back({std::to_string(n), false});
+    }
+    expectedNames.push_back("ep.End.png");
+    expectedCalls.push_back({"End", true});
+
+    EXPECT_EQ(renderer.calls, expectedCalls);
+    std::vector<std::string> sortedNames = expectedNames;
+    std::sort(sortedNames.begin(), sortedNames.end());
+    EXPECT_EQ(Written(), sortedNames);
+    for (std::size_t i = 0; i < expectedNames.size(); ++i)
+        EXPECT_EQ(FrameInPng(Clips(expectedNames[i])), expectedCalls[i]) << expectedNames[i];
+    EXPECT_EQ(report.written, 51);
+    EXPECT_EQ(report.failed, 0);
+    EXPECT_GE(drains, 51);
+}
+
+TEST_P(BatchWriterTest, NamesFollowThePicturePath) {
+    const struct {
+        const char* picture;
+        const char* lastText;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"ep", "End", {"ep00001.png", "epEnd.png"}},
+        {"ep.final cut", "End", {"ep.final cut00001.png", "ep.final cutEnd.png"}},
+        {"ep.", "x", {"ep.00001.png", "ep.x.png"}},
+        {"ep.jpg", "", {"ep..png", "ep.00001.png"}},  // last: its files are checked below
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(Clips());
+        std::filesystem::create_directory(Clips());
+        Run(Range(1, 1, c.lastText), c.picture);
+        EXPECT_EQ(Written(), c.names) << c.picture;
+    }
+    EXPECT_EQ(FrameInPng(Clips("ep..png")), (RenderCall{"", true})) << "empty LastText is drawn raw";
+}
+
+// Numbers outside 0 … 99999 are neither drawn nor written; ranges at the ends of the
+// 64-bit scale neither overflow nor loop.
+TEST_P(BatchWriterTest, RangesDrawAndWriteTheExpectedFrames) {
+    const struct {
+        const char* label;
+        std::int64_t start, stop;
+        std::vector<std::string> drawn;  // numbers, then LastText when the last pass runs
+        std::vector<std::string> names;
+    } cases[] = {
+        {"OneNumber", 5, 5, {"5", "End"}, {"ep.00005.png", "ep.End.png"}},
+        {"OnlyLastText", 6, 5, {"End"}, {"ep.End.png"}},
+        {"Nothing", 7, 5, {}, {}},
+        {"Zero", 0, 0, {"0", "End"}, {"ep.00000.png", "ep.End.png"}},
+        {"NegativeNumbersSkipped", -3, 1, {"0", "1", "End"}, {"ep.00000.png", "ep.00001.png", "ep.End.png"}},
+        {"SixDigitNumbersSkipped", 99998, 100003, {"99998", "99999", "End"},
+         {"ep.99998.png", "ep.99999.png", "ep.End.png"}},
+        {"StopAtInt64Max", kMax - 1, kMax, {"End"}, {"ep.End.png"}},
+        {"StartAtInt64MaxOnlyLast", kMax, kMax, {"End"}, {"ep.End.png"}},
+        {"Int64Min", kMin, kMin, {"End"}, {"ep.End.png"}},
+        {"StartJustAboveStopAtMin", kMin + 1, kMin, {"End"}, {"ep.End.png"}},
+        {"ReversedExtremes", kMax, kMin, {}, {}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(Clips());
+        std::filesystem::create_directory(Clips());
+        renderer.calls.clear();
+        Run(Range(c.start, c.stop));
+        std::vector<std::string> drawn;
+        for (const RenderCall& call : renderer.calls) drawn.push_back(call.text);
+        EXPECT_EQ(drawn, c.drawn) << c.label;
+        EXPECT_EQ(Written(), c.names) << c.label;
+    }
+}
+
+// Each format writes exactly what its writer makes of the frame; others write nothing
+// but still draw every frame.
+TEST_P(BatchWriterTest, FormatChoosesWriterAndExtension) {
+    const struct {
+        std::int64_t format;
+        const char* extension;
+        int jpegLevel;  // 0 for PNG
+    } cases[] = {{0, ".png", 0}, {1, ".jpg", 7}, {2, ".jpg", 8}, {3, ".jpg", 9}, {4, ".jpg", 10}};
+    TempFolder expected;
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(Clips());
+        std::filesystem::create_directory(Clips());
+        Run(Range(4, 4, "End", c.format));
+        const std::string ext = c.extension;
+        ASSERT_EQ(Written(), (std::vector<std::string>{"ep.00004" + ext, "ep.End" + ext})) << c.format;
+        const gfx::Image frame = renderer.Frame("4", false);
+        const std::string reference = expected / ("reference" + ext);
+        ASSERT_TRUE(c.jpegLevel == 0 ? codec::WritePng(frame, reference) : codec::WriteJpeg(frame, reference, c.jpegLevel));
+        EXPECT_EQ(ReadBytes(Clips("ep.00004" + ext)), ReadBytes(reference)) << "Format " << c.format;
+    }
+
+    for (const std::int64_t format : {std::int64_t{7}, std::int64_t{-1}, kMax}) {
+        std::filesystem::remove_all(Clips());
+        std::filesystem::create_directory(Clips());
+        renderer.calls.clear();
+        const SeriesReport report = Run(Range(1, 2, "End", format));
+        EXPECT_EQ(renderer.calls.size(), 3u) << format;
+        EXPECT_TRUE(Written().empty()) << format;
+        EXPECT_EQ(report.written + report.failed, 0) << format;
+    }
+}
+
+TEST_P(BatchWriterTest, MissingFolderWritesNothingAndGoesOn) {
+    const SeriesReport report = Run(Range(1, 3), "gone/ep.jpg");
+    EXPECT_EQ(renderer.calls.size(), 4u);
+    EXPECT_EQ(report.failed, 4);
+    EXPECT_TRUE(Written().empty());
+}
+
+// File 2 fails after it was opened (the device takes no bytes) or cannot be opened
+// (a folder holds its name): nothing is left under its name and the rest is written.
+TEST_P(BatchWriterTest, FailingFileInTheMiddleLeavesTheRest) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_symlink("/dev/full", Clips("ep.00002.png"));
+    SeriesReport report = Run(Range(1, 3));
+    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00003.png", "ep.End.png"}));
+    EXPECT_EQ(report.written, 3);
+    EXPECT_EQ(report.failed, 1);
+
+    std::filesystem::remove_all(Clips());
+    std::filesystem::create_directory(Clips());
+    std::filesystem::create_directory(Clips("ep.00002.png"));
+    report = Run(Range(1, 3));
+    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}));
+    EXPECT_TRUE(std::filesystem::is_directory(Clips("ep.00002.png")));
+    EXPECT_EQ(report.failed, 1);
+}
+
+// A LastText that would leave the folder, be cut short, or take a numbered file's name
+// writes no file; its frame is still drawn.
+TEST_P(BatchWriterTest, LastTextThatCannotNameAFileIsSkipped) {
+    std::filesystem::create_directory(Clips("ep."));  // would let "/../../outside" resolve
+    const struct {
+        const char* label;
+        std::string lastText;
+    } cases[] = {
+        {"LeavesTheFolder", "/../../outside"},
+        {"HoldsNul", std::string("End\0.x", 6)},
+        {"NamesANumberedFile", "00002"},
+    };
+    for (const auto& c : cases) {
+        renderer.calls.clear();
+        const SeriesReport report = Run(Range(1, 3, c.lastText));
+        EXPECT_EQ(renderer.calls.back(), (RenderCall{c.lastText, true})) << c.label;
+        EXPECT_EQ(Written(), (std::vector<std::string>{"ep.", "ep.00001.png", "ep.00002.png", "ep.00003.png"}))
+            << c.label;
+        EXPECT_EQ(report.written, 3) << c.label;
+        EXPECT_EQ(FrameInPng(Clips("ep.00002.png")), (RenderCall{"2", false})) << c.label;
+    }
+    EXPECT_FALSE(std::filesystem::exists(root / "outside.png"));
+    EXPECT_TRUE(std::filesystem::is_empty(Clips("ep.")));
+
+    Run(Range(1, 3, "00009"));
+    EXPECT_EQ(FrameInPng(Clips("ep.00009.png")), (RenderCall{"00009", true})) << "a name outside the series stands";
+}
+
+// Inline encoding drains once per file, right after the file was written.
+TEST(BatchWriterDrain, OncePerFileAfterTheFile) {
+    TempFolder folder;
+    FakeRenderer renderer;
+    std::vector<std::size_t> filesAtDrain;
+    WriteSeries(Range(1, 4), folder / "ep.jpg", renderer.callback(),
+                [&] { filesAtDrain.push_back(folder.Names().size()); }, 0);
+    EXPECT_EQ(filesAtDrain, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+}
+
+// Encoder threads give the very files, names and bytes, of inline encoding.
+TEST(BatchWriterPipelined, SameBytesAsInline) {
+    for (const std::int64_t format : {0, 3}) {
+        TempFolder inlineFolder;
+        TempFolder pooledFolder;
+        FakeRenderer renderer(160, 90);
+        WriteSeries(Range(1, 12, "End", format), inlineFolder / "ep.jpg", renderer.callback(), {}, 0);
+        int drains = 0;
+        const SeriesReport report =
+            WriteSeries(Range(1, 12, "End", format), pooledFolder / "ep.jpg", renderer.callback(), [&] { ++drains; }, 2);
+        EXPECT_EQ(report.written, 13);
+        EXPECT_GE(drains, 13);
+        ASSERT_EQ(inlineFolder.Names(), pooledFolder.Names()) << format;
+        for (const std::string& name : inlineFolder.Names())
+            EXPECT_EQ(ReadBytes(inlineFolder / name), ReadBytes(pooledFolder / name)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace core
