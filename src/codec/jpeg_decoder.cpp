@@ -1,0 +1,131 @@
+#include "codec/jpeg_decoder.h"
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstddef>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <vector>
+
+#include "codec/pixel_limits.h"
+
+namespace codec {
+namespace {
+
+// Real encoders write at most a few dozen scans; hostile files with thousands of tiny
+// scans would otherwise take minutes to decode.
+constexpr int MaxScans = 1000;
+
+// libjpeg reaches this through cinfo.err, so the manager must be the first member.
+struct ErrorTrap {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    bool dataEnded = false;
+};
+
+ErrorTrap& TrapOf(j_common_ptr info) { return *reinterpret_cast<ErrorTrap*>(info->err); }
+
+// libjpeg's default handler prints and calls exit(); we unwind to the decoder instead.
+[[noreturn]] void JumpOnError(j_common_ptr info) { std::longjmp(TrapOf(info).jump, 1); }
+
+// Warnings are not printed; running out of data is remembered so the picture is refused
+// rather than padded.
+void NoteWarning(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) TrapOf(info).dataEnded = true;
+}
+
+void PrintNothing(j_common_ptr) {}
+
+void LimitScans(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxScans) info->err->error_exit(info);
+}
+
+// Owns one decompressor; the jump buffer is armed by whichever function calls libjpeg.
+struct Decompressor {
+    Decompressor() {
+        info.err = jpeg_std_error(&trap.manager);
+        trap.manager.error_exit = &JumpOnError;
+        trap.manager.emit_message = &NoteWarning;
+        trap.manager.output_message = &PrintNothing;
+        progress.progress_monitor = &LimitScans;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&info); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    jpeg_decompress_struct info{};
+    ErrorTrap trap{};
+    jpeg_progress_mgr progress{};
+};
+
+// The two functions below hold setjmp; libjpeg longjmps back into them on any error.
+// They keep no object with a destructor in their frame, so the jump skips nothing.
+
+bool StartDecompressing(Decompressor* decompressor, const std::uint8_t* data, std::size_t size) {
+    jpeg_decompress_struct* info = &decompressor->info;
+    if (setjmp(decompressor->trap.jump)) return false;
+    jpeg_create_decompress(info);
+    info->progress = &decompressor->progress;
+    jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
+    if (!SizeWithinLimits(info->image_width, info->image_height)) return false;
+    switch (info->jpeg_color_space) {
+        case JCS_GRAYSCALE:
+        case JCS_YCbCr:
+        case JCS_RGB: info->out_color_space = JCS_RGB; break;
+        case JCS_CMYK:
+        case JCS_YCCK: info->out_color_space = JCS_CMYK; break;
+        default: return false;
+    }
+    jpeg_start_decompress(info);
+    return !decompressor->trap.dataEnded;
+}
+
+// `scratch` holds one output row of the decoder's components.
+bool ReadRows(Decompressor* decompressor, gfx::Image* image, std::uint8_t* scratch) {
+    jpeg_decompress_struct* info = &decompressor->info;
+    if (setjmp(decompressor->trap.jump)) return false;
+    const bool cmyk = info->out_color_space == JCS_CMYK;
+    while (info->output_scanline < info->output_height) {
+        const int y = static_cast<int>(info->output_scanline);
+        JSAMPROW row = cmyk ? scratch : image->row(y);
+        if (jpeg_read_scanlines(info, &row, 1) != 1 || decompressor->trap.dataEnded) return false;
+        if (!cmyk) continue;
+        std::uint8_t* out = image->row(y);
+        for (int x = 0; x < image->width(); ++x) {
+            const std::uint8_t* ink = scratch + static_cast<std::size_t>(x) * 4;
+            out[x * 3 + 0] = InkTimesBlack(ink[0], ink[3]);
+            out[x * 3 + 1] = InkTimesBlack(ink[1], ink[3]);
+            out[x * 3 + 2] = InkTimesBlack(ink[2], ink[3]);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LooksLikeJpeg(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+}
+
+gfx::Image DecodeJpeg(std::span<const std::uint8_t> bytes) {
+    if (!LooksLikeJpeg(bytes)) return {};
+    Decompressor decompressor;
+    if (!StartDecompressing(&decompressor, bytes.data(), bytes.size())) return {};
+    const jpeg_decompress_struct& info = decompressor.info;
+    const int expectedComponents = info.out_color_space == JCS_CMYK ? 4 : 3;
+    if (info.output_components != expectedComponents ||
+        !SizeWithinLimits(info.output_width, info.output_height))
+        return {};
+
+    gfx::Image image(static_cast<int>(info.output_width), static_cast<int>(info.output_height), 3);
+    std::vector<std::uint8_t> scratch(expectedComponents == 4 ? static_cast<std::size_t>(info.output_width) * 4 : 0);
+    if (!ReadRows(&decompressor, &image, scratch.data())) return {};
+    return image;
+}
+
+}  // namespace codec

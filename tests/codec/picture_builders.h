@@ -1,0 +1,62 @@
+#pragma once
+// Builds small pictures in memory for the decoder tests and the fuzzing seeds: PNG and
+// JPEG through libpng and libjpeg, BMP and icon files byte by byte. Every builder
+// returns the whole file's bytes; failure to encode aborts the test program (these are
+// test inputs, never user data).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test_pictures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int colourType = 2;  // PNG_COLOR_TYPE_*
+    int bitDepth = 8;
+    bool interlaced = false;
+    // Samples row by row, channel by channel, each within the bit depth; palette
+    // pictures hold one index per pixel.
+    std::vector<std::uint16_t> samples;
+    std::vector<std::uint8_t> paletteRgb;  // 3 bytes an entry
+    // tRNS: alpha per palette entry, or one grey value, or one RGB triple.
+    std::vector<std::uint16_t> transparency;
+};
+Bytes EncodePng(const PngSpec& spec);
+
+enum class JpegColours { Grey, Rgb, Cmyk, Ycck };
+// `pixels` has 1 (Grey), 3 (Rgb) or 4 (Cmyk, Ycck: C, M, Y, K as stored) bytes a pixel.
+Bytes EncodeJpeg(int width, int height, JpegColours colours, const std::vector<std::uint8_t>& pixels,
+                 int quality = 95, bool progressive = false);
+
+// A device-independent bitmap: header, then masks, then palette, then pixels, as given.
+struct DibSpec {
+    std::uint32_t headerSize = 40;
+    std::int32_t width = 1;
+    std::int32_t height = 1;  // negative for top-down; icons store twice the height
+    std::uint16_t bitCount = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
+    std::vector<std::uint32_t> masks;  // written inside a V2+ header, or after a 40-byte one
+    std::vector<std::uint8_t> palette;  // raw entries (BGR0, or BGR for a 12-byte header)
+    std::vector<std::uint8_t> pixels;   // raw rows, padding included
+};
+Bytes EncodeDib(const DibSpec& spec);
+// A BMP file: "BM" header with its pixel offset pointing right after the palette.
+Bytes EncodeBmp(const DibSpec& spec);
+
+struct IconEntry {
+    int width = 0;  // as stored: 0 means 256
+    int height = 0;
+    int bitCount = 0;  // the directory's field
+    Bytes data;        // a DIB (EncodeDib) or a PNG
+};
+Bytes EncodeIco(const std::vector<IconEntry>& entries);
+
+// A small example of each format, for seeding the fuzzer: file name → bytes.
+std::vector<std::pair<std::string, Bytes>> SeedPictures();
+
+}  // namespace test_pictures
