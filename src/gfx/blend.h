@@ -8,7 +8,7 @@
 
 namespace gfx {
 
-// v / 255, truncating, for 0 ≤ v ≤ 65535 (covers every blend sum of 8-bit products).
+// v / 255, truncating, for 0 ≤ v ≤ 65534 (every blend sum here is at most 255 × 255).
 constexpr std::uint32_t Div255(std::uint32_t v) {
     return (v + 1 + (v >> 8)) >> 8;
 }
