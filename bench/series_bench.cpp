@@ -1,0 +1,168 @@
+// Writing a numbered series of 51 frames at 1920 × 1080 with the real frame renderer
+// (outline backdrop, margin 2): the series with inline encoding against a loop that only
+// encodes the same frames, and the series with encoder threads against inline encoding.
+// The pipelined runs also report their peak resident memory above idle, in frames.
+//
+// Each case runs one whole series per iteration; run with --benchmark_repetitions and
+// read the medians.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codec/jpeg_writer.h"
+#include "codec/png_writer.h"
+#include "core/backdrop.h"
+#include "core/base_picture.h"
+#include "core/batch_writer.h"
+#include "core/frame_renderer.h"
+#include "core/settings.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr std::int64_t kFrames = 51;  // numbers 1 … 50, then LastText
+
+// Smooth shading, a soft blotchy texture and fine grain: compresses like a photograph,
+// not like a flat test card.
+gfx::Image PhotographicPicture() {
+    constexpr int kCell = 48;
+    const int gridWidth = kWidth / kCell + 2;
+    const int gridHeight = kHeight / kCell + 2;
+    std::mt19937 random(20240611);
+    std::vector<float> texture(static_cast<std::size_t>(gridWidth * gridHeight));
+    for (float& value : texture) value = std::uniform_real_distribution<float>(-30.f, 30.f)(random);
+    std::uniform_int_distribution<int> grain(-4, 4);
+
+    gfx::Image picture(kWidth, kHeight, 3);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const float fx = static_cast<float>(x % kCell) / kCell;
+            const float fy = static_cast<float>(y % kCell) / kCell;
+            const auto at = [&](int gx, int gy) { return texture[static_cast<std::size_t>(gy * gridWidth + gx)]; };
+            const int gx = x / kCell, gy = y / kCell;
+            const float blotch = (at(gx, gy) * (1 - fx) + at(gx + 1, gy) * fx) * (1 - fy) +
+                                 (at(gx, gy + 1) * (1 - fx) + at(gx + 1, gy + 1) * fx) * fy;
+            const float shade = 60.f * std::sin(x * 0.0031f + y * 0.0017f) + 35.f * std::cos(y * 0.0052f);
+            const float base[3] = {120.f + shade, 105.f + 0.8f * shade, 90.f - 0.5f * shade};
+            std::uint8_t* pixel = picture.pixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const float value = base[c] + blotch * (1.f - 0.2f * static_cast<float>(c)) + static_cast<float>(grain(random));
+                pixel[c] = static_cast<std::uint8_t>(std::clamp(value, 0.f, 255.f));
+            }
+        }
+    }
+    return picture;
+}
+
+// The picture, the settings and a renderer for it, made once per process.
+struct Scene {
+    Scene() {
+        picture.image = PhotographicPicture();
+        picture.identity = 1;
+        settings.xText = kWidth / 2;
+        settings.yText = kHeight / 2;
+        settings.cText = 0xFFFFFF;
+        settings.bText = core::EncodeBackdrop(core::BackdropMode::Outline, 0x000000);
+        settings.Border = 2;
+        renderer.fitMainCanvas();
+        picture.path = (folder / "clip.jpg").string();
+    }
+    ~Scene() { std::filesystem::remove_all(folder); }
+
+    core::RenderForOutput render() {
+        return [this](const std::optional<std::string>& text, bool raw) -> const gfx::Image& {
+            renderer.RenderFrame(text, raw, /*forOutput*/ true);
+            return renderer.mainCanvas();
+        };
+    }
+
+    std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stampello-bench-XXXXXX").string();
+        return std::filesystem::path(mkdtemp(pattern.data()));
+    }();
+    core::Settings settings;
+    core::BasePicture picture;
+    core::FrameRenderer renderer{settings, picture};
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+std::int64_t ProcStatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + std::string(field).size());
+    return -1;
+}
+
+// Encodes the 51 frames the series would write, rendering each outside the timing.
+void EncodeOnly(benchmark::State& state, std::int64_t format) {
+    Scene& scene = TheScene();
+    const core::RenderForOutput render = scene.render();
+    for (auto _ : state) {
+        for (std::int64_t i = 1; i <= kFrames; ++i) {
+            state.PauseTiming();
+            const bool last = i == kFrames;
+            const gfx::Image frame = render(last ? std::string("End") : std::to_string(i), last);
+            const std::string path = (scene.folder / ("encode." + std::to_string(i))).string();
+            state.ResumeTiming();
+            const bool written = format == 0 ? codec::WritePng(frame, path + ".png") : codec::WriteJpeg(frame, path + ".jpg", 9);
+            if (!written) state.SkipWithError("encode failed");
+        }
+    }
+}
+
+void Series(benchmark::State& state, std::int64_t format, int encoderThreads) {
+    Scene& scene = TheScene();
+    scene.settings.Format = format;
+    const core::RenderForOutput render = scene.render();
+    const double frameKilobytes = kWidth * kHeight * 3 / 1024.0;
+    double peakFrames = 0;
+    for (auto _ : state) {
+        // Give back memory earlier runs freed, then reset the resident high-water mark,
+        // so the peak is this run's alone.
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::int64_t idle = ProcStatusKilobytes("VmRSS:");
+        const core::SeriesReport report = core::WriteSeries(scene.settings, scene.picture.path, render, {}, encoderThreads);
+        const std::int64_t peak = ProcStatusKilobytes("VmHWM:");
+        if (report.written != kFrames) state.SkipWithError("series incomplete");
+        if (idle >= 0 && peak >= 0) peakFrames = std::max(peakFrames, static_cast<double>(peak - idle) / frameKilobytes);
+    }
+    state.counters["peak_frames_above_idle"] = peakFrames;
+    state.counters["encoder_threads"] = encoderThreads;
+}
+
+void BM_PngEncodeOnly(benchmark::State& state) { EncodeOnly(state, 0); }
+void BM_PngSeriesInline(benchmark::State& state) { Series(state, 0, 0); }
+void BM_PngSeriesPipelined(benchmark::State& state) { Series(state, 0, core::EncoderThreadsForThisMachine()); }
+void BM_Jpeg90EncodeOnly(benchmark::State& state) { EncodeOnly(state, 3); }
+void BM_Jpeg90SeriesInline(benchmark::State& state) { Series(state, 3, 0); }
+void BM_Jpeg90SeriesPipelined(benchmark::State& state) { Series(state, 3, core::EncoderThreadsForThisMachine()); }
+
+#define SERIES_BENCHMARK(name) BENCHMARK(name)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+SERIES_BENCHMARK(BM_PngEncodeOnly);
+SERIES_BENCHMARK(BM_PngSeriesInline);
+SERIES_BENCHMARK(BM_PngSeriesPipelined);
+SERIES_BENCHMARK(BM_Jpeg90EncodeOnly);
+SERIES_BENCHMARK(BM_Jpeg90SeriesInline);
+SERIES_BENCHMARK(BM_Jpeg90SeriesPipelined);
+
+}  // namespace
+
+BENCHMARK_MAIN();
