@@ -1,0 +1,156 @@
+#include "io/base_picture_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "codec/picture_builders.h"
+
+namespace {
+
+using test_pictures::Bytes;
+
+// Answers open requests from a script and records what it was asked.
+class ScriptedChooser : public io::FileChooser {
+public:
+    explicit ScriptedChooser(std::deque<std::string> answers) : answers_(std::move(answers)) {}
+
+    std::string chooseOpenFile(const std::string& title, const std::string& preset, const std::string& filters) override {
+        asked.push_back({title, preset, filters});
+        std::string answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    std::string chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
+        ADD_FAILURE() << "loading a picture never asks for a file to save";
+        return {};
+    }
+
+    struct Request {
+        std::string title, preset, filters;
+    };
+    std::vector<Request> asked;
+
+private:
+    std::deque<std::string> answers_;
+};
+
+class PictureFolder {
+public:
+    PictureFolder() {
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() / ("stampello-load-" + std::to_string(random()));
+        std::filesystem::create_directories(path_);
+    }
+    ~PictureFolder() { std::filesystem::remove_all(path_); }
+    PictureFolder(const PictureFolder&) = delete;
+    PictureFolder& operator=(const PictureFolder&) = delete;
+
+    std::string write(const std::string& name, const Bytes& bytes) const {
+        const std::filesystem::path file = path_ / name;
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return file.string();
+    }
+    std::string pathOf(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+Bytes SolidPng(int size, std::uint16_t r, std::uint16_t g, std::uint16_t b) {
+    std::vector<std::uint16_t> samples;
+    for (int i = 0; i < size * size; ++i) samples.insert(samples.end(), {r, g, b});
+    return test_pictures::EncodePng({size, size, 2, 8, false, samples, {}, {}});
+}
+
+core::BasePicture LoadedPicture() {
+    core::BasePicture picture;
+    picture.path = "/pictures/old.bmp";
+    picture.image = gfx::Image(3, 2, 3);
+    picture.identity = 5;
+    return picture;
+}
+
+TEST(LoadBasePicture, CancelKeepsEverythingAndAsksWithTitlePresetAndFilters) {
+    core::BasePicture picture = LoadedPicture();
+    ScriptedChooser chooser({""});
+    io::LoadBasePicture(picture, chooser);
+
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0].title, "Stampello");
+    EXPECT_EQ(chooser.asked[0].preset, "/pictures/old.bmp");
+    EXPECT_EQ(chooser.asked[0].filters, "Pics|*.jpg;*.png;*.tga;*.tif;*.bmp|all|*.*");
+    EXPECT_EQ(picture.path, "/pictures/old.bmp");
+    EXPECT_EQ(picture.image, gfx::Image(3, 2, 3));
+    EXPECT_EQ(picture.identity, 5u);
+}
+
+TEST(LoadBasePicture, ContentDecidesNotTheName) {
+    PictureFolder folder;
+    const Bytes jpeg = test_pictures::EncodeJpeg(10, 6, test_pictures::JpegColours::Rgb, Bytes(10 * 6 * 3, 128));
+    const std::string path = folder.write("thumbnail.png", jpeg);
+    core::BasePicture picture = LoadedPicture();
+    ScriptedChooser chooser({path});
+    io::LoadBasePicture(picture, chooser);
+
+    ASSERT_TRUE(picture.present());
+    EXPECT_EQ(picture.width(), 10);
+    EXPECT_EQ(picture.height(), 6);
+    EXPECT_EQ(picture.image.channels(), 3);
+    EXPECT_EQ(picture.path, path);
+    EXPECT_EQ(picture.identity, 6u);
+}
+
+TEST(LoadBasePicture, FailuresLeaveNoPictureButRecordThePathAndANewIdentity) {
+    PictureFolder folder;
+    Bytes cutPng = SolidPng(8, 1, 2, 3);
+    cutPng.resize(cutPng.size() / 2);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"missing file", folder.pathOf("nowhere.jpg")},
+        {"a folder", folder.pathOf("")},
+        {"empty file", folder.write("empty.png", {})},
+        {"TGA", folder.write("clip.tga", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 9, 9, 9})},
+        {"TIFF", folder.write("clip.tif", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0})},
+        {"damaged PNG", folder.write("cut.png", cutPng)},
+    };
+    for (const auto& [label, path] : cases) {
+        core::BasePicture picture = LoadedPicture();
+        ScriptedChooser chooser({path});
+        io::LoadBasePicture(picture, chooser);
+        EXPECT_FALSE(picture.present()) << label;
+        EXPECT_EQ(picture.path, path) << label;
+        EXPECT_EQ(picture.identity, 6u) << label;
+    }
+}
+
+TEST(LoadBasePicture, SameSizedReloadShowsTheNewPictureUnderANewIdentity) {
+    PictureFolder folder;
+    const std::string red = folder.write("red.png", SolidPng(4, 255, 0, 0));
+    const std::string blue = folder.write("blue.png", SolidPng(4, 0, 0, 255));
+    core::BasePicture picture;
+    ScriptedChooser chooser({red, blue, red});
+
+    io::LoadBasePicture(picture, chooser);
+    ASSERT_TRUE(picture.present());
+    EXPECT_EQ(picture.identity, 1u);
+    EXPECT_EQ(picture.image.pixel(3, 3)[0], 255);
+
+    io::LoadBasePicture(picture, chooser);
+    ASSERT_TRUE(picture.present());
+    EXPECT_EQ(picture.identity, 2u);
+    EXPECT_EQ(picture.image.pixel(3, 3)[2], 255);
+    EXPECT_EQ(chooser.asked[1].preset, red);
+
+    // Even the very same file again counts as a new picture.
+    io::LoadBasePicture(picture, chooser);
+    EXPECT_EQ(picture.identity, 3u);
+    EXPECT_EQ(chooser.asked[0].preset, "");
+}
+
+}  // namespace
