@@ -126,12 +126,17 @@ void PutColour(std::uint8_t* out, Colour colour) {
     out[2] = colour.b;
 }
 
-bool DecodeUncompressed(std::span<const std::uint8_t> bytes, const Layout& layout, gfx::Image& image) {
+// The last row's padding may be missing; many writers leave it out.
+bool UncompressedDataFits(std::span<const std::uint8_t> bytes, const Layout& layout) {
     const DibHeader& header = layout.header;
     const std::uint64_t lastRowBytes = (static_cast<std::uint64_t>(header.width) * header.bitCount + 7) / 8;
     const std::uint64_t needed = layout.rowBytes * static_cast<std::uint64_t>(header.height - 1) + lastRowBytes;
-    if (layout.pixelStart > bytes.size() || needed > bytes.size() - layout.pixelStart) return false;
+    return layout.pixelStart <= bytes.size() && needed <= bytes.size() - layout.pixelStart;
+}
 
+// The caller has checked UncompressedDataFits.
+void DecodeUncompressed(std::span<const std::uint8_t> bytes, const Layout& layout, gfx::Image& image) {
+    const DibHeader& header = layout.header;
     const Channel red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]), alpha(header.masks[3]);
     const int channels = image.channels();
     for (std::int64_t row = 0; row < header.height; ++row) {
@@ -167,7 +172,6 @@ bool DecodeUncompressed(std::span<const std::uint8_t> bytes, const Layout& layou
             }
         }
     }
-    return true;
 }
 
 // Run-length data: pairs of (count, index) and escapes 0 0 end of line, 0 1 end of
@@ -307,10 +311,16 @@ gfx::Image DecodeDib(std::span<const std::uint8_t> bytes, std::size_t headerPosi
     layout.pixelStart = pixelPosition.value_or(reader.position());
     layout.rowBytes = (static_cast<std::uint64_t>(header.width) * header.bitCount + 31) / 32 * 4;
 
+    // Checked before allocating, so a short file cannot claim a huge picture's memory.
+    if (!runLength && !UncompressedDataFits(bytes, layout)) return {};
+
     const bool alphaWanted = container == DibContainer::Icon || header.masks[3] != 0;
     gfx::Image image(static_cast<int>(header.width), static_cast<int>(header.height), alphaWanted ? 4 : 3);
-    const bool decoded = runLength ? DecodeRunLength(bytes, layout, image) : DecodeUncompressed(bytes, layout, image);
-    if (!decoded) return {};
+    if (runLength) {
+        if (!DecodeRunLength(bytes, layout, image)) return {};
+    } else {
+        DecodeUncompressed(bytes, layout, image);
+    }
 
     const bool alphaFromPixels = header.masks[3] != 0 && !AlphaAllZero(image);
     if (container == DibContainer::Icon) {
