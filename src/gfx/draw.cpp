@@ -18,7 +18,7 @@ struct Placement {
 
 Placement Place(const Image& target, const Image& picture, std::int64_t x, std::int64_t y) {
     const Rect on = Rect::FromSize(x, y, picture.width(), picture.height()).intersect(Bounds(target));
-    return {on, on.x0 - x, on.y0 - y};
+    return {on, SaturatingSub(on.x0, x), SaturatingSub(on.y0, y)};
 }
 
 std::uint8_t ClampByte(int value) {

@@ -88,6 +88,32 @@ AxisFilter MakeAxisFilter(int sourceLength, std::int64_t destLength, std::int64_
     return filter;
 }
 
+// Resamples `rowCount` source rows from `firstRow` across, three channels a pixel with 8
+// extra bits of precision. The channel count is a template argument so the inner loop
+// strides by a constant.
+template <int SourceChannels>
+void HorizontalPass(const Image& picture, const AxisFilter& columns, int firstRow, int rowCount,
+                    std::uint16_t* out) {
+    constexpr int shift = WeightBits - 8;
+    for (int r = 0; r < rowCount; ++r) {
+        const std::uint8_t* in = picture.row(firstRow + r);
+        for (const Taps& t : columns.taps) {
+            std::uint32_t sum0 = 0, sum1 = 0, sum2 = 0;
+            const int* weight = columns.weights.data() + t.weightOffset;
+            const std::uint8_t* px = in + static_cast<std::size_t>(t.first) * SourceChannels;
+            for (int k = 0; k < t.count; ++k, px += SourceChannels) {
+                const auto w = static_cast<std::uint32_t>(weight[k]);
+                sum0 += w * px[0];
+                sum1 += w * px[1];
+                sum2 += w * px[2];
+            }
+            *out++ = static_cast<std::uint16_t>((sum0 + (1u << (shift - 1))) >> shift);
+            *out++ = static_cast<std::uint16_t>((sum1 + (1u << (shift - 1))) >> shift);
+            *out++ = static_cast<std::uint16_t>((sum2 + (1u << (shift - 1))) >> shift);
+        }
+    }
+}
+
 }  // namespace
 
 void DrawPictureScaled(Image& target, const Image& picture, std::int64_t x, std::int64_t y,
@@ -104,40 +130,30 @@ void DrawPictureScaled(Image& target, const Image& picture, std::int64_t x, std:
     const int firstRow = rows.lowestSource;
     const int rowCount = rows.highestSource - firstRow + 1;
     std::vector<std::uint16_t> between(static_cast<std::size_t>(outWidth) * 3 * rowCount);
-    const int sc = picture.channels();
-    for (int r = 0; r < rowCount; ++r) {
-        const std::uint8_t* in = picture.row(firstRow + r);
-        std::uint16_t* out = between.data() + static_cast<std::size_t>(r) * outWidth * 3;
-        for (const Taps& t : columns.taps) {
-            std::uint32_t sum[3] = {0, 0, 0};
-            const int* weight = columns.weights.data() + t.weightOffset;
-            const std::uint8_t* px = in + static_cast<std::size_t>(t.first) * sc;
-            for (int k = 0; k < t.count; ++k, px += sc) {
-                sum[0] += weight[k] * px[0];
-                sum[1] += weight[k] * px[1];
-                sum[2] += weight[k] * px[2];
-            }
-            constexpr int shift = WeightBits - 8;
-            for (int c = 0; c < 3; ++c) *out++ = static_cast<std::uint16_t>((sum[c] + (1u << (shift - 1))) >> shift);
-        }
-    }
+    if (picture.channels() == 4)
+        HorizontalPass<4>(picture, columns, firstRow, rowCount, between.data());
+    else
+        HorizontalPass<3>(picture, columns, firstRow, rowCount, between.data());
 
-    // Vertical pass straight into the target.
+    // Vertical pass, a whole row at a time, straight into the target.
     const int tc = target.channels();
+    const std::size_t rowValues = static_cast<std::size_t>(outWidth) * 3;
+    std::vector<std::uint32_t> sums(rowValues);
     for (std::size_t i = 0; i < rows.taps.size(); ++i) {
         const Taps& t = rows.taps[i];
         const int* weight = rows.weights.data() + t.weightOffset;
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int k = 0; k < t.count; ++k) {
+            const auto w = static_cast<std::uint32_t>(weight[k]);
+            const std::uint16_t* in = between.data() + static_cast<std::size_t>(t.first - firstRow + k) * rowValues;
+            for (std::size_t j = 0; j < rowValues; ++j) sums[j] += w * in[j];
+        }
+        constexpr int shift = WeightBits + 8;
         std::uint8_t* out = target.pixel(static_cast<int>(on.x0), static_cast<int>(on.y0) + static_cast<int>(i));
-        for (int col = 0; col < outWidth; ++col, out += tc) {
-            for (int c = 0; c < 3; ++c) {
-                std::uint32_t sum = 0;
-                const std::uint16_t* in =
-                    between.data() + (static_cast<std::size_t>(t.first - firstRow) * outWidth + col) * 3 + c;
-                for (int k = 0; k < t.count; ++k, in += static_cast<std::size_t>(outWidth) * 3)
-                    sum += static_cast<std::uint32_t>(weight[k]) * *in;
-                constexpr int shift = WeightBits + 8;
-                out[c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sum + (1u << (shift - 1))) >> shift));
-            }
+        const std::uint32_t* sum = sums.data();
+        for (int col = 0; col < outWidth; ++col, out += tc, sum += 3) {
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sum[c] + (1u << (shift - 1))) >> shift));
             if (tc == 4) out[3] = 255;
         }
     }

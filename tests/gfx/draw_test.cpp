@@ -47,10 +47,10 @@ TEST_P(PlainDrawing, CopiesColoursClippedAtEveryEdge) {
     DrawPicture(target, picture, p.x, p.y);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x) {
-            const std::int64_t sx = x - p.x;
-            const std::int64_t sy = y - p.y;
-            const bool covered = p.x < 100 && p.y < 100 && p.x > -100 && p.y > -100 && sx >= 0 && sx < 4 &&
-                                 sy >= 0 && sy < 3;
+            const bool near = p.x < 100 && p.y < 100 && p.x > -100 && p.y > -100;
+            const std::int64_t sx = near ? x - p.x : -1;
+            const std::int64_t sy = near ? y - p.y : -1;
+            const bool covered = sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
             const std::uint8_t* px = target.pixel(x, y);
             if (covered) {
                 EXPECT_EQ(px[0], sx + 1) << x << ',' << y;
