@@ -1,0 +1,480 @@
+#include "ui/main_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <limits>
+
+#include "core/backdrop.h"
+#include "core/batch_writer.h"
+#include "core/colour_choice.h"
+#include "io/base_picture_loader.h"
+#include "io/settings_file.h"
+#include "ui/canvas_widget.h"
+#include "ui/font_combo.h"
+#include "ui/position_menu.h"
+
+namespace ui {
+namespace {
+
+// The control column is 270 pixels wide; the canvas stands right of it with a 10-pixel rim.
+constexpr int ColumnWidth = 270;
+constexpr int CanvasTop = 10;
+constexpr int MinimumInnerHeight = 730;
+constexpr int BottomButtonsAboveEdge = 30;
+
+const char* const FormatItems[] = {
+    "PNG (Portable Network Graphic)",         "JPEG 70% (Joint Picture Expert Group)",
+    "JPEG 80% (Joint Picture Expert Group)",  "JPEG 90% (Joint Picture Expert Group)",
+    "JPEG 100% (Joint Picture Expert Group)",
+};
+
+const char* const AnchorItems[] = {
+    "Left Top",    "Center Top",    "Right Top",    "Left Middle", "Center Middle",
+    "Right Middle", "Left Bottom", "Center Bottom", "Right Bottom",
+};
+
+// Settings chooser title and filters, for both the "Load" and the "Save" button.
+const char* const ChooserTitle = "Stampello";
+const char* const SettingsFilters = "Settings|*.ini|all|*.*";
+
+int ClampToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+// The list entry for a stored index; none when the index names no entry.
+int ComboIndex(const QComboBox& combo, std::int64_t value) {
+    return value >= 0 && value < combo.count() ? static_cast<int>(value) : -1;
+}
+
+QString Decimal(std::int64_t value) { return QString::number(static_cast<qlonglong>(value)); }
+
+template <typename Control>
+Control* Place(QWidget* parent, const char* name, int x, int y, int width, int height) {
+    auto* control = new Control(parent);
+    if (name != nullptr) control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(x, y, width, height);
+    return control;
+}
+
+QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y, int width,
+                int height, Qt::Alignment horizontal = Qt::AlignLeft) {
+    auto* label = Place<QLabel>(parent, name, x, y, width, height);
+    label->setText(QString::fromUtf8(text));
+    label->setAlignment(horizontal | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, int y, int width,
+                    int height) {
+    auto* button = Place<QPushButton>(parent, name, x, y, width, height);
+    button->setText(QString::fromUtf8(text));
+    return button;
+}
+
+QSlider* Slider(QWidget* parent, const char* name, int x, int y, int width, int height, int minimum,
+                int maximum, bool ticks) {
+    auto* slider = Place<QSlider>(parent, name, x, y, width, height);
+    slider->setOrientation(Qt::Horizontal);
+    slider->setRange(minimum, maximum);
+    slider->setValue(minimum);
+    slider->setTickPosition(ticks ? QSlider::TicksBelow : QSlider::NoTicks);
+    if (ticks) slider->setTickInterval(1);
+    return slider;
+}
+
+QRadioButton* Option(QWidget* parent, const char* name, const char* text, int x, int y, int width,
+                     int height) {
+    auto* option = Place<QRadioButton>(parent, name, x, y, width, height);
+    option->setText(QString::fromUtf8(text));
+    return option;
+}
+
+QSpinBox* Spin(QWidget* parent, const char* name, int x, int y, int width, int height) {
+    auto* spin = Place<QSpinBox>(parent, name, x, y, width, height);
+    spin->setRange(0, 99999);
+    spin->setAlignment(Qt::AlignRight);
+    return spin;
+}
+
+double DisplayDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 0.0;
+    return dpi > 0.0 ? dpi : 96.0;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChooser& colours,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      studio_(studio),
+      files_(files),
+      colours_(colours),
+      canvasControl_(studio.settings, studio.picture, *this) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Stampello (Build 17)"));
+
+    const int width = studio_.picture.width() + ColumnWidth + 10;
+    const int height = studio_.picture.height() + 2 * CanvasTop;
+    setFixedSize(width, height);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const bool fits = width <= area.width() && height <= area.height();
+        move(fits ? area.topLeft() + QPoint((area.width() - width) / 2, (area.height() - height) / 2)
+                  : area.topLeft());
+    }
+
+    buildControls();
+    positionMenu_ = new PositionMenu(canvasControl_, *this, this);
+    mainCanvas_->setImage(&studio_.renderer.mainCanvas());
+    mainCanvas_->setControl(&canvasControl_);
+    mainCanvas_->setBusy([this] { return busy_; });
+    previewCanvas_->setImage(&studio_.renderer.previewCanvas());
+    studio_.renderer.setDpi(DisplayDpi());
+    studio_.renderer.setListener(this);
+    connectHandlers();
+}
+
+MainWindow::~MainWindow() { studio_.renderer.setListener(nullptr); }
+
+void MainWindow::buildControls() {
+    const int bottom = height() - BottomButtonsAboveEdge;
+    QWidget* w = this;
+    loadImageButton_ = Button(w, "LoadImageButton", "Load Image", 10, 10, 250, 20);
+    Caption(w, nullptr, "Font", 10, 40, 50, 20);
+    fontCombo_ = Place<QComboBox>(w, "FontCombo", 60, 40, 200, 20);
+    fontSizeSlider_ = Slider(w, "FontSizeSlider", 60, 70, 165, 30, 8, 200, false);
+    fontSizeLabel_ = Caption(w, "FontSizeLabel", "20", 225, 70, 40, 20, Qt::AlignHCenter);
+    textColorButton_ = Button(w, "TextColorButton", "Color (shift+click=pick)", 60, 110, 200, 20);
+    Caption(w, nullptr, "Back", 10, 140, 50, 20);
+    backNoneOption_ = Option(w, "BackNoneOption", "None", 60, 140, 200, 20);
+    backBoxOption_ = Option(w, "BackBoxOption", "Color (ctrl+click=pick)", 60, 160, 200, 20);
+    backOutlineOption_ = Option(w, "BackOutlineOption", "Outline (alt+click=pick)", 60, 180, 200, 20);
+    Caption(w, nullptr, "Border", 10, 210, 50, 20);
+    borderSlider_ = Slider(w, "BorderSlider", 60, 210, 175, 30, 0, 10, true);
+    borderLabel_ = Caption(w, "BorderLabel", "20", 235, 210, 25, 20, Qt::AlignHCenter);
+    Caption(w, nullptr, "Alpha", 10, 250, 50, 20);
+    alphaSlider_ = Slider(w, "AlphaSlider", 60, 250, 175, 30, 0, 255, true);
+    alphaLabel_ = Caption(w, "AlphaLabel", "20", 235, 250, 25, 20, Qt::AlignHCenter);
+    Caption(w, nullptr, "Anchor", 10, 290, 50, 20);
+    anchorCombo_ = Place<QComboBox>(w, "AnchorCombo", 60, 290, 200, 20);
+    Caption(w, nullptr, "Range", 10, 320, 50, 20);
+    rangeStartSpin_ = Spin(w, "RangeStartSpin", 60, 320, 75, 20);
+    Caption(w, nullptr, "to", 135, 320, 50, 20, Qt::AlignHCenter);
+    rangeStopSpin_ = Spin(w, "RangeStopSpin", 185, 320, 75, 20);
+    Caption(w, nullptr, "Fixed\nSize", 10, 350, 50, 40);
+    zeroSlider_ = Slider(w, "ZeroSlider", 60, 350, 175, 30, 0, 5, true);
+    zeroLabel_ = Caption(w, "ZeroLabel", "20", 235, 350, 25, 20, Qt::AlignHCenter);
+    Caption(w, nullptr, "Pre/\nSuffix", 10, 390, 50, 40);
+    preTextField_ = Place<QLineEdit>(w, "PreTextField", 60, 390, 75, 20);
+    Caption(w, nullptr, "000", 135, 390, 50, 20, Qt::AlignHCenter);
+    sufTextField_ = Place<QLineEdit>(w, "SufTextField", 185, 390, 75, 20);
+    Caption(w, nullptr, "Last", 10, 420, 50, 20);
+    lastTextField_ = Place<QLineEdit>(w, "LastTextField", 60, 420, 200, 20);
+    Caption(w, nullptr, "Example", 10, 450, 50, 20);
+    exampleSlider_ = Slider(w, "ExampleSlider", 60, 450, 200, 30, 0, 200, false);
+    Caption(w, nullptr, "Format", 10, 490, 50, 20);
+    formatCombo_ = Place<QComboBox>(w, "FormatCombo", 60, 490, 200, 20);
+    Caption(w, nullptr, "Settings", 10, 520, 50, 20);
+    settingsLoadButton_ = Button(w, "SettingsLoadButton", "Load", 60, 520, 95, 20);
+    settingsSaveButton_ = Button(w, "SettingsSaveButton", "Save", 165, 520, 95, 20);
+    Caption(w, nullptr, "Preview", 10, 550, 50, 20);
+    hudCheckBox_ = Place<QCheckBox>(w, "HudCheckBox", 60, 550, 200, 20);
+    hudCheckBox_->setText(QStringLiteral("Show Seen/Duration Example"));
+    previewCanvas_ = Place<CanvasWidget>(w, "PreviewCanvas", 37, 570, 196, 110);
+    previewCanvas_->setCanvasSize(196, 110);
+    createButton_ = Button(w, "CreateButton", "Create", 10, bottom, 220, 20);
+    aboutButton_ = Button(w, "AboutButton", "?", 230, bottom, 30, 20);
+    mainCanvas_ = Place<CanvasWidget>(w, "MainCanvas", ColumnWidth, CanvasTop,
+                                      studio_.picture.width(), studio_.picture.height());
+    mainCanvas_->setCanvasSize(studio_.picture.width(), studio_.picture.height());
+
+    // One group, so that choosing one option clears the others.
+    backOptions_ = new QButtonGroup(this);
+    backOptions_->addButton(backNoneOption_);
+    backOptions_->addButton(backBoxOption_);
+    backOptions_->addButton(backOutlineOption_);
+}
+
+template <typename Sender, typename Signal, typename Handler>
+void MainWindow::handle(Sender* sender, Signal signal, Handler handler) {
+    connect(sender, signal, this, [this, handler] {
+        if (!busy_) handler();
+    });
+}
+
+void MainWindow::connectHandlers() {
+    core::Settings& s = studio_.settings;
+    // Only signals a user's action raises are connected, or signals of controls the window
+    // sets under a QSignalBlocker: a value the program sets must never look like a choice.
+    handle(anchorCombo_, &QComboBox::activated, [this, &s] {
+        s.Anchor = anchorCombo_->currentIndex();
+        redraw();
+    });
+    handle(settingsSaveButton_, &QPushButton::clicked, [this] { saveSettingsAs(); });
+    handle(settingsLoadButton_, &QPushButton::clicked, [this] { loadSettingsFrom(); });
+    handle(hudCheckBox_, &QCheckBox::clicked, [this, &s] {
+        s.Hud = hudCheckBox_->isChecked() ? 1 : 0;
+        redraw();
+    });
+    handle(formatCombo_, &QComboBox::activated, [this, &s] { s.Format = formatCombo_->currentIndex(); });
+    handle(backNoneOption_, &QRadioButton::clicked, [this, &s] {
+        s.bText = core::NoBackdrop;
+        redraw();
+    });
+    handle(backBoxOption_, &QRadioButton::clicked, [this, &s] {
+        core::ChooseBoxBackdrop(s, colours_);
+        redraw();
+    });
+    handle(backOutlineOption_, &QRadioButton::clicked, [this, &s] {
+        core::ChooseOutlineBackdrop(s, colours_);
+        redraw();
+    });
+    handle(textColorButton_, &QPushButton::clicked, [this, &s] {
+        core::ChooseTextColour(s, colours_);
+        redraw();
+    });
+    handle(borderSlider_, &QSlider::valueChanged, [this, &s] {
+        s.Border = borderSlider_->value();
+        borderLabel_->setText(Decimal(s.Border));
+        redraw();
+    });
+    handle(alphaSlider_, &QSlider::valueChanged, [this, &s] {
+        s.Alpha = alphaSlider_->value();
+        alphaLabel_->setText(Decimal(s.Alpha));
+        redraw();
+    });
+    handle(zeroSlider_, &QSlider::valueChanged, [this, &s] {
+        s.zero = zeroSlider_->value();
+        zeroLabel_->setText(Decimal(s.zero));
+        redraw();
+    });
+    handle(fontSizeSlider_, &QSlider::valueChanged, [this, &s] {
+        s.FontSize = fontSizeSlider_->value();
+        fontSizeLabel_->setText(Decimal(s.FontSize));
+        redraw();
+    });
+    handle(fontCombo_, &QComboBox::activated, [this, &s] {
+        s.FontName = fontCombo_->currentText().toStdString();
+        redraw();
+    });
+    handle(preTextField_, &QLineEdit::textEdited, [this, &s] {
+        s.PreText = preTextField_->text().toStdString();
+        redraw();
+    });
+    handle(sufTextField_, &QLineEdit::textEdited, [this, &s] {
+        s.SufText = sufTextField_->text().toStdString();
+        redraw();
+    });
+    handle(exampleSlider_, &QSlider::valueChanged, [this] {
+        studio_.renderer.setExampleSlider(exampleSlider_->value());
+        redraw();
+    });
+    handle(rangeStartSpin_, &QSpinBox::valueChanged, [this, &s] { s.RangeStart = rangeStartSpin_->value(); });
+    handle(rangeStopSpin_, &QSpinBox::valueChanged, [this, &s] { s.RangeStop = rangeStopSpin_->value(); });
+    handle(lastTextField_, &QLineEdit::textEdited, [this, &s] {
+        s.LastText = lastTextField_->text().toStdString();
+        redraw();
+    });
+    handle(aboutButton_, &QPushButton::clicked, [this] {
+        if (openAbout_) openAbout_();
+    });
+    handle(createButton_, &QPushButton::clicked, [this] { createSeries(); });
+    handle(loadImageButton_, &QPushButton::clicked, [this] { loadImage(); });
+}
+
+void MainWindow::fillLists(const std::vector<std::string>& fontNames) {
+    FillFontCombo(*fontCombo_, fontNames);
+    const QSignalBlocker formatQuiet(formatCombo_);
+    for (const char* item : FormatItems) formatCombo_->addItem(QString::fromLatin1(item));
+    formatCombo_->setCurrentIndex(-1);
+    const QSignalBlocker anchorQuiet(anchorCombo_);
+    for (const char* item : AnchorItems) anchorCombo_->addItem(QString::fromLatin1(item));
+    anchorCombo_->setCurrentIndex(-1);
+}
+
+void MainWindow::RefitWindow() {
+    const int pictureWidth = studio_.picture.width();
+    const int pictureHeight = studio_.picture.height();
+    const int newWidth = pictureWidth + ColumnWidth + 10;
+    const int newHeight = std::max(pictureHeight + 2 * CanvasTop, MinimumInnerHeight);
+
+    // Keep the centre: shift the outer corner by half the change, truncating toward zero.
+    const QPoint corner = pos();
+    move(corner.x() + (width() - newWidth) / 2, corner.y() + (height() - newHeight) / 2);
+    setFixedSize(newWidth, newHeight);
+
+    studio_.renderer.fitMainCanvas();
+    mainCanvas_->setCanvasSize(pictureWidth, pictureHeight);
+    mainCanvas_->move(ColumnWidth, CanvasTop);
+    const int bottom = newHeight - BottomButtonsAboveEdge;
+    createButton_->move(createButton_->x(), bottom);
+    aboutButton_->move(aboutButton_->x(), bottom);
+    redraw();
+}
+
+void MainWindow::loadSettingsFile(const std::string& path) {
+    io::LoadSettings(path, studio_.settings);
+    showSettings();
+    redraw();
+}
+
+void MainWindow::showSlider(QSlider* slider, QLabel* label, std::int64_t value) {
+    const QSignalBlocker quiet(slider);
+    slider->setValue(ClampToInt(value));
+    label->setText(Decimal(value));
+}
+
+void MainWindow::showBackdropOption(std::int64_t bText) {
+    const core::BackdropMode mode = core::DecodeBackdrop(bText).mode;
+    const QSignalBlocker quietGroup(backOptions_);
+    // An exclusive group never lets its last checked option go; clear all three first.
+    backOptions_->setExclusive(false);
+    for (QAbstractButton* option : backOptions_->buttons()) {
+        const QSignalBlocker quiet(option);
+        option->setChecked(false);
+    }
+    backOptions_->setExclusive(true);
+    selectBackdropOption(mode);
+}
+
+void MainWindow::showSettings() {
+    const core::Settings& s = studio_.settings;
+    {
+        const QSignalBlocker quiet(hudCheckBox_);
+        hudCheckBox_->setChecked(s.Hud != 0);
+    }
+    {
+        const QSignalBlocker quiet(formatCombo_);
+        formatCombo_->setCurrentIndex(ComboIndex(*formatCombo_, s.Format));
+    }
+    {
+        const QSignalBlocker quiet(lastTextField_);
+        lastTextField_->setText(QString::fromStdString(s.LastText));
+    }
+    SelectFontByName(*fontCombo_, s.FontName);
+    showFontSize(s.FontSize);
+    {
+        const QSignalBlocker quietPre(preTextField_);
+        preTextField_->setText(QString::fromStdString(s.PreText));
+        const QSignalBlocker quietSuf(sufTextField_);
+        sufTextField_->setText(QString::fromStdString(s.SufText));
+    }
+    showBackdropOption(s.bText);
+    showBorder(s.Border);
+    {
+        const QSignalBlocker quietStart(rangeStartSpin_);
+        rangeStartSpin_->setValue(ClampToInt(s.RangeStart));
+        const QSignalBlocker quietStop(rangeStopSpin_);
+        rangeStopSpin_->setValue(ClampToInt(s.RangeStop));
+    }
+    showSlider(zeroSlider_, zeroLabel_, s.zero);
+    {
+        const QSignalBlocker quiet(anchorCombo_);
+        anchorCombo_->setCurrentIndex(ComboIndex(*anchorCombo_, s.Anchor));
+    }
+    showSlider(alphaSlider_, alphaLabel_, s.Alpha);
+}
+
+void MainWindow::redraw() { studio_.renderer.RenderFrame(std::nullopt, false, false); }
+
+void MainWindow::setAboutAction(std::function<void()> openAbout) { openAbout_ = std::move(openAbout); }
+
+void MainWindow::loadImage() {
+    io::LoadBasePicture(studio_.picture, files_);
+    if (!studio_.picture.present()) {
+        shutDown();
+        return;
+    }
+    RefitWindow();
+}
+
+void MainWindow::createSeries() {
+    core::FrameRenderer& renderer = studio_.renderer;
+    const core::RenderForOutput render = [&renderer](const std::optional<std::string>& text,
+                                                     bool raw) -> const gfx::Image& {
+        renderer.RenderFrame(text, raw, true);
+        return renderer.mainCanvas();
+    };
+    // The window repaints between frames, but what the user does meanwhile takes no effect.
+    busy_ = true;
+    core::WriteSeries(studio_.settings, studio_.picture.path, render,
+                      [] { QCoreApplication::processEvents(); }, core::EncoderThreadsForThisMachine());
+    busy_ = false;
+    redraw();
+}
+
+void MainWindow::saveSettingsAs() {
+    const std::string chosen = files_.chooseSaveFile(ChooserTitle, std::string(), SettingsFilters);
+    if (chosen.empty()) return;
+    io::SaveSettings(io::SettingsFileNameForSave(chosen), studio_.settings);
+}
+
+void MainWindow::loadSettingsFrom() {
+    const std::string chosen = files_.chooseOpenFile(ChooserTitle, std::string(), SettingsFilters);
+    if (chosen.empty()) return;
+    loadSettingsFile(chosen);
+    redraw();
+}
+
+void MainWindow::shutDown() {
+    io::SaveSettings(studio_.defaultSettingsPath, studio_.settings);
+    hide();
+    emit finished();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    shutDown();
+}
+
+const gfx::Image& MainWindow::shownCanvas() const { return studio_.renderer.mainCanvas(); }
+
+void MainWindow::showBorder(std::int64_t border) { showSlider(borderSlider_, borderLabel_, border); }
+
+void MainWindow::showFontSize(std::int64_t fontSize) {
+    const QSignalBlocker quiet(fontSizeSlider_);
+    fontSizeSlider_->setValue(core::FontSizeSliderPosition(fontSize));
+    fontSizeLabel_->setText(Decimal(fontSize));
+}
+
+void MainWindow::selectBackdropOption(core::BackdropMode mode) {
+    QRadioButton* option = mode == core::BackdropMode::None  ? backNoneOption_
+                           : mode == core::BackdropMode::Box ? backBoxOption_
+                                                             : backOutlineOption_;
+    const QSignalBlocker quiet(option);
+    option->setChecked(true);
+}
+
+void MainWindow::openPositionMenu(std::int64_t screenX, std::int64_t screenY) {
+    positionMenu_->openAt(screenX, screenY);
+}
+
+void MainWindow::mainCanvasChanged() {
+    mainCanvas_->imageChanged();
+    emit mainCanvasRedrawn();
+}
+
+void MainWindow::previewCanvasChanged() { previewCanvas_->imageChanged(); }
+
+}  // namespace ui

@@ -1,0 +1,160 @@
+#pragma once
+// The program's one window: a 270-pixel column of controls on the left, each editing one
+// settings field or starting an action, and the main canvas on the right showing the
+// composed frame at the picture's full size. Every control carries its role name as
+// objectName ("FontSizeSlider", "CreateButton", …); the geometry is absolute, in pixels of
+// the window's inner area, and the window has a fixed size that follows the picture.
+//
+// The window handles every control event: it writes the field, updates the value label
+// and asks the renderer for a redraw where the control affects the frame. Values the
+// window sets itself raise no handler. While a series is being written every handler, the
+// canvas and the close request do nothing.
+//
+// Closing the window (and a "Load Image" that leaves no picture) writes the default
+// settings file and emits finished(); ending the program is the receiver's business.
+//
+// The Studio and both choosers are not owned and must outlive the window.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/canvas_control.h"
+#include "core/colour_chooser.h"
+#include "core/frame_renderer.h"
+#include "io/file_chooser.h"
+#include "ui/studio.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+
+namespace ui {
+
+class CanvasWidget;
+class PositionMenu;
+
+class MainWindow : public QWidget, private core::CanvasView, private core::CanvasListener {
+    Q_OBJECT
+
+public:
+    // Builds the window and all its controls around a canvas of the picture's size and opens
+    // it centred on the screen (at the screen's top-left corner when it is larger), not yet
+    // shown. The lists are empty and the value labels read "20" until fillLists() and
+    // showSettings(). A picture must be held.
+    MainWindow(Studio& studio, io::FileChooser& files, core::ColourChooser& colours,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Fills FontCombo with `fontNames` (UTF-8, in list order) and FormatCombo and AnchorCombo
+    // with their items in index order. Selects nothing.
+    void fillLists(const std::vector<std::string>& fontNames);
+
+    // Fits the window to the current picture: inner size (W + 280) × max(H + 20, 730),
+    // keeping its centre; the canvas W × H at (270, 10); the bottom buttons at the new inner
+    // height − 30. Ends with a redraw.
+    void RefitWindow();
+
+    // Reads a settings file into the record (a missing one changes nothing), shows every
+    // value in the controls and redraws.
+    void loadSettingsFile(const std::string& path);
+
+    // Sets every control from the record without raising an event; a value outside a
+    // control's range shows what the control can, while its value label shows the value.
+    void showSettings();
+
+    // Asks the renderer for the example frame; it draws only when an input changed.
+    void redraw() override;
+
+    // What the "?" button does; nothing until set.
+    void setAboutAction(std::function<void()> openAbout);
+
+    // True while a series is being written.
+    bool busy() const { return busy_; }
+
+signals:
+    // The default settings file has been written and the program should end.
+    void finished();
+    // The renderer has drawn a new frame on the main canvas.
+    void mainCanvasRedrawn();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    // Connects `signal` of `sender` to `handler`, which runs only while no series is written.
+    template <typename Sender, typename Signal, typename Handler>
+    void handle(Sender* sender, Signal signal, Handler handler);
+
+    void loadImage();
+    void createSeries();
+    void saveSettingsAs();
+    void loadSettingsFrom();
+    void shutDown();
+
+    void showSlider(QSlider* slider, QLabel* label, std::int64_t value);
+    void showBackdropOption(std::int64_t bText);
+
+    // core::CanvasView
+    const gfx::Image& shownCanvas() const override;
+    void showBorder(std::int64_t border) override;
+    void showFontSize(std::int64_t fontSize) override;
+    void selectBackdropOption(core::BackdropMode mode) override;
+    void openPositionMenu(std::int64_t screenX, std::int64_t screenY) override;
+
+    // core::CanvasListener
+    void mainCanvasChanged() override;
+    void previewCanvasChanged() override;
+
+    Studio& studio_;
+    io::FileChooser& files_;
+    core::ColourChooser& colours_;
+    core::CanvasControl canvasControl_;
+    std::function<void()> openAbout_;
+    bool busy_ = false;
+
+    QPushButton* loadImageButton_ = nullptr;
+    QComboBox* fontCombo_ = nullptr;
+    QSlider* fontSizeSlider_ = nullptr;
+    QLabel* fontSizeLabel_ = nullptr;
+    QPushButton* textColorButton_ = nullptr;
+    QRadioButton* backNoneOption_ = nullptr;
+    QRadioButton* backBoxOption_ = nullptr;
+    QRadioButton* backOutlineOption_ = nullptr;
+    QButtonGroup* backOptions_ = nullptr;
+    QSlider* borderSlider_ = nullptr;
+    QLabel* borderLabel_ = nullptr;
+    QSlider* alphaSlider_ = nullptr;
+    QLabel* alphaLabel_ = nullptr;
+    QComboBox* anchorCombo_ = nullptr;
+    QSpinBox* rangeStartSpin_ = nullptr;
+    QSpinBox* rangeStopSpin_ = nullptr;
+    QSlider* zeroSlider_ = nullptr;
+    QLabel* zeroLabel_ = nullptr;
+    QLineEdit* preTextField_ = nullptr;
+    QLineEdit* sufTextField_ = nullptr;
+    QLineEdit* lastTextField_ = nullptr;
+    QSlider* exampleSlider_ = nullptr;
+    QComboBox* formatCombo_ = nullptr;
+    QPushButton* settingsLoadButton_ = nullptr;
+    QPushButton* settingsSaveButton_ = nullptr;
+    QCheckBox* hudCheckBox_ = nullptr;
+    CanvasWidget* previewCanvas_ = nullptr;
+    QPushButton* createButton_ = nullptr;
+    QPushButton* aboutButton_ = nullptr;
+    CanvasWidget* mainCanvas_ = nullptr;
+    PositionMenu* positionMenu_ = nullptr;
+};
+
+}  // namespace ui
