@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +14,9 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -417,6 +423,96 @@ TEST_F(MainWindowTest, ColourChoosersOpenAtTheCurrentColourAndKeepItOnCancel) {
     EXPECT_EQ(s.bText, ~std::int64_t{0x0000FF});
 
     EXPECT_EQ(colours.starts, (std::vector<std::int64_t>{0x445566, 0, 0x00AA00, 0x00AA00, 0x00AA00}));
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheDefaultSettingsFileWhateverElseWasUsed) {
+    open(64, 36);
+    QDir(folder.path()).mkdir("elsewhere");
+    const std::string other = pathIn("elsewhere/other.ini");
+    files.answers = {other, other};
+    control<QAbstractButton>("SettingsSaveButton")->click();
+    control<QAbstractButton>("SettingsLoadButton")->click();
+    studio.settings.Alpha = 42;
+
+    window->show();
+    EXPECT_TRUE(window->close());
+
+    EXPECT_EQ(finishes, 1);
+    EXPECT_FALSE(window->isVisible());
+    const std::string stored = ReadAll(studio.defaultSettingsPath);
+    EXPECT_EQ(stored.rfind("\xEF\xBB\xBF\r\nxText = 32\r\n", 0), 0u) << stored;
+    EXPECT_NE(stored.find("\r\nAlpha = 42\r\n"), std::string::npos) << stored;
+    EXPECT_EQ(ReadAll(other).find("Alpha = 42"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, LoadImageCancelledKeepsPictureAndPlace) {
+    open(64, 36);
+    window->move(200, 100);
+    const std::uint64_t identity = studio.picture.identity;
+    ++studio.settings.xText;
+    control<QAbstractButton>("LoadImageButton")->click();  // the script cancels
+    EXPECT_EQ(studio.picture.identity, identity);
+    EXPECT_EQ(window->pos(), QPoint(200, 100));
+    EXPECT_EQ(window->size(), QSize(344, 730));
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(files.requests.back().preset, studio.picture.path);
+    EXPECT_EQ(finishes, 0);
+}
+
+TEST_F(MainWindowTest, LoadImageFitsANewPictureAndKeepsTheAnchor) {
+    open(640, 360);
+    files.answers = {std::string(STAMPELLO_FIXTURES) + "/ui/picture_32x20.png"};
+    control<QAbstractButton>("LoadImageButton")->click();
+    EXPECT_EQ(studio.picture.width(), 32);
+    EXPECT_EQ(window->size(), QSize(312, 730));
+    EXPECT_EQ(control<QWidget>("MainCanvas")->size(), QSize(32, 20));
+    EXPECT_EQ(studio.renderer.mainCanvas().width(), 32);
+    EXPECT_EQ(studio.settings.xText, 320);
+    EXPECT_EQ(studio.settings.yText, 180);
+}
+
+TEST_F(MainWindowTest, LoadImageOfAnUnreadableFileSavesAndEnds) {
+    open(64, 36);
+    std::ofstream(pathIn("clip.tga"), std::ios::binary) << "TRUEVISION";
+    studio.settings.Alpha = 9;
+    files.answers = {pathIn("clip.tga")};
+    control<QAbstractButton>("LoadImageButton")->click();
+    EXPECT_EQ(finishes, 1);
+    EXPECT_NE(ReadAll(studio.defaultSettingsPath).find("\r\nAlpha = 9\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, WhileTheSeriesIsWrittenEventsAreDropped) {
+    open(64, 36);
+    studio.settings.RangeStop = 3;
+    window->show();
+    // Waiting in the queue when "Create" is pressed: they arrive while the frames are drawn.
+    auto* hud = control<QCheckBox>("HudCheckBox");
+    QMetaObject::invokeMethod(hud, &QCheckBox::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(control<QPushButton>("CreateButton"), &QPushButton::click,
+                              Qt::QueuedConnection);
+    QCoreApplication::postEvent(window.get(), new QCloseEvent);
+
+    control<QAbstractButton>("CreateButton")->click();
+
+    EXPECT_FALSE(window->busy());
+    EXPECT_EQ(finishes, 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(hud->isChecked());  // the control moved, the record did not
+    EXPECT_EQ(studio.settings.Hud, 0);
+    QStringList written = QDir(folder.path()).entryList({"picture.*"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png",
+                                    "picture.End.png"}));
+    // Afterwards the window takes events again.
+    hud->click();
+    EXPECT_EQ(studio.settings.Hud, 0);
+    EXPECT_FALSE(hud->isChecked());
+    hud->click();
+    EXPECT_EQ(studio.settings.Hud, 1);
 }
 
 TEST_F(MainWindowTest, AboutButtonRunsTheAboutAction) {
