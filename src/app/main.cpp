@@ -1,0 +1,40 @@
+// Stampello's main procedure: start-up, the one event loop, and the end of the program.
+// Every way out ends with exit code 0.
+
+#include <QApplication>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/overlay_pictures.h"
+#include "io/settings_file.h"
+#include "ui/main_window.h"
+#include "ui/qt_choosers.h"
+#include "ui/start_up.h"
+#include "ui/studio.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The program ends only through the main window's own shut-down, never because some
+    // other window (the About dialog, a chooser) happened to close last.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Resolved now: nothing the user does later may move the default settings file.
+    std::error_code noFolder;
+    const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
+    ui::Studio studio((startFolder / io::DefaultSettingsFile).string());
+
+    app::LoadOverlayPictures(studio.renderer);
+
+    ui::QtFileChooser files;
+    ui::QtColourChooser colours;
+    const std::unique_ptr<ui::MainWindow> window = ui::OpenMainWindow(studio, files, colours);
+    if (!window) return 0;
+
+    files.setParent(window.get());
+    colours.setParent(window.get());
+    QObject::connect(window.get(), &ui::MainWindow::finished, &app, [] { QCoreApplication::exit(0); });
+    window->show();
+    QApplication::exec();
+    return 0;
+}

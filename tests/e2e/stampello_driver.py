@@ -1,0 +1,194 @@
+"""Drives the real Stampello program on a private Xvfb display, for end-to-end tests.
+
+A test makes a Session (a display, a temporary working folder), starts the program in it,
+waits for windows by title, types into them, clicks controls at their place inside the main
+window, and asks windows to close the way a window manager would (WM_DELETE_WINDOW). Every
+wait is bounded; a step that times out raises DriverError with what it waited for.
+"""
+
+import ctypes
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+MAIN_TITLE = "Stampello (Build 17)"
+CHOOSER_TITLE = "Stampello"
+WAIT_SECONDS = 30
+
+
+class DriverError(Exception):
+    pass
+
+
+def wait_until(what, probe, timeout=WAIT_SECONDS, interval=0.05):
+    """Calls probe until it returns something true, and returns that; raises after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise DriverError("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_IGNORE_X_ERRORS = _ERROR_HANDLER(lambda display, error: 0)
+
+
+class Session:
+    """One Xvfb display and one working folder; use as a context manager."""
+
+    def __init__(self, program, screen="1280x1024x24"):
+        self.program = program
+        self.screen = screen
+        self.folder = tempfile.mkdtemp(prefix="stampello-e2e-")
+        self.workdir = os.path.join(self.folder, "work")
+        os.mkdir(self.workdir)
+        self.display = None
+        self._xvfb = None
+        self.process = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise DriverError("Xvfb did not start")
+        self.display = ":" + number
+        return self
+
+    def __exit__(self, *exc):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self._xvfb is not None:
+            self._xvfb.terminate()
+            self._xvfb.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+        return False
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    # --- the program -------------------------------------------------------------------
+
+    def start(self):
+        self.process = subprocess.Popen([self.program], cwd=self.workdir, env=self.env(),
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+    def wait_for_exit(self, timeout=WAIT_SECONDS):
+        try:
+            output, _ = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise DriverError("the program did not end") from None
+        return self.process.returncode, output.decode(errors="replace")
+
+    # --- windows -----------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        run = subprocess.run(["xdotool", *map(str, args)], env=self.env(), capture_output=True,
+                             text=True, timeout=WAIT_SECONDS)
+        return run.stdout.strip() if run.returncode == 0 else ""
+
+    def find_window(self, title):
+        """The id of a visible window whose title is exactly `title`, or raises."""
+        def probe():
+            ids = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % _regex(title))
+            return ids.split()[0] if ids else None
+        return wait_until("window " + title, probe)
+
+    def wait_window_gone(self, window):
+        wait_until("window %s to close" % window,
+                   lambda: window not in self.xdotool("search", "--onlyvisible", "--name", ".").split())
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window's inner area on the screen."""
+        text = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
+        return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def type_text(self, window, text):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("type", "--delay", "5", "--window", window, text)
+
+    def key(self, window, *keys):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "--window", window, *keys)
+
+    def click(self, window, x, y, button=1):
+        """Clicks at (x, y) of the window's inner area."""
+        self.xdotool("mousemove", "--window", window, x, y)
+        self.xdotool("click", button)
+
+    def request_close(self, window):
+        """Asks the window to close, as a window manager's close box does."""
+        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(_XEvent)]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
+        # A window that is already gone must not end this process (Xlib's default).
+        x11.XSetErrorHandler(_IGNORE_X_ERRORS)
+        display = x11.XOpenDisplay(self.display.encode())
+        if not display:
+            raise DriverError("cannot open display " + self.display)
+        try:
+            event = _XEvent()
+            event.client.type = 33  # ClientMessage
+            event.client.window = int(window)
+            event.client.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            event.client.format = 32
+            event.client.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+            event.client.data[1] = 0  # CurrentTime
+            x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+            x11.XFlush(display)
+        finally:
+            x11.XCloseDisplay(display)
+
+    def screenshot(self, path):
+        """Saves the whole screen as a PNG (needs ImageMagick's import)."""
+        subprocess.run(["import", "-window", "root", path], env=self.env(), check=True,
+                       timeout=WAIT_SECONDS)
+
+    # --- steps -------------------------------------------------------------------------
+
+    def choose_file(self, path):
+        """Answers the open file chooser with `path`."""
+        chooser = self.find_window(CHOOSER_TITLE)
+        # Qt's own chooser starts with the file name field focused: select what it holds,
+        # type the path and accept.
+        self.key(chooser, "ctrl+a")
+        self.type_text(chooser, path)
+        self.key(chooser, "Return")
+        return chooser
+
+
+def _regex(title):
+    return "".join("\\" + c if c in "()[]{}.*+?^$|\\" else c for c in title)
