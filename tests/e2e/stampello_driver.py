@@ -16,6 +16,8 @@ import time
 MAIN_TITLE = "Stampello (Build 17)"
 CHOOSER_TITLE = "Stampello"
 WAIT_SECONDS = 30
+CANVAS_LEFT = 270
+CANVAS_TOP = 10
 
 
 class DriverError(Exception):
@@ -137,10 +139,19 @@ class Session:
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("key", "--window", window, *keys)
 
-    def click(self, window, x, y, button=1):
-        """Clicks at (x, y) of the window's inner area."""
+    def click(self, window, x, y, button=1, modifiers=()):
+        """Clicks at (x, y) of the window's inner area, holding the modifier keys given
+        (xdotool names: "shift", "ctrl", "alt"). Button 3 is the right button."""
         self.xdotool("mousemove", "--window", window, x, y)
+        for key in modifiers:
+            self.xdotool("keydown", key)
         self.xdotool("click", button)
+        for key in reversed(modifiers):
+            self.xdotool("keyup", key)
+
+    def click_canvas(self, window, x, y, button=1, modifiers=()):
+        """Clicks at picture pixel (x, y) of the main canvas, which stands at (270, 10)."""
+        self.click(window, CANVAS_LEFT + x, CANVAS_TOP + y, button, modifiers)
 
     def request_close(self, window):
         """Asks the window to close, as a window manager's close box does."""
