@@ -55,7 +55,8 @@ gfx::Image DecodeIco(std::span<const std::uint8_t> bytes) {
     if (!LooksLikeIco(bytes)) return {};
     ByteReader reader(bytes, 4);
     const std::uint16_t count = reader.u16();
-    if (!reader.ok() || count == 0) return {};
+    constexpr std::size_t DirectoryEntrySize = 16;
+    if (!reader.ok() || count == 0 || reader.remaining() / DirectoryEntrySize < count) return {};
 
     std::vector<Entry> entries;
     entries.reserve(count);
