@@ -2,10 +2,13 @@
 // Every way out ends with exit code 0.
 
 #include <QApplication>
+#include <QIcon>
 
 #include <filesystem>
 #include <memory>
 
+#include "about/about_module.h"
+#include "about/program_about.h"
 #include "app/overlay_pictures.h"
 #include "io/settings_file.h"
 #include "ui/main_window.h"
@@ -24,6 +27,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
     ui::Studio studio((startFolder / io::DefaultSettingsFile).string());
 
+    about::AboutModule about;
+    const about::ProgramAboutAssets aboutAssets = about::LoadProgramAboutAssets();
+    about::SetProgramAboutValues(about.params(), aboutAssets);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/about/icon.png")));
+
     app::LoadOverlayPictures(studio.renderer);
 
     ui::QtFileChooser files;
@@ -33,6 +41,7 @@ int main(int argc, char** argv) {
 
     files.setParent(window.get());
     colours.setParent(window.get());
+    window->setAboutAction([&about, &window] { about.OpenAboutDialog(window.get()); });
     QObject::connect(window.get(), &ui::MainWindow::finished, &app, [] { QCoreApplication::exit(0); });
     window->show();
     QApplication::exec();
