@@ -1,7 +1,12 @@
-"""The real program under Xvfb: choose a picture, press "Create", close the window.
+"""The real program under Xvfb: choose a picture, work on the canvas, open and close the
+About dialog, press "Create", close the window.
 
-Checks the 51 files of the default series beside the picture and the bytes of the
-default settings file written in the folder the program was started from.
+On the canvas it picks the text colour with a shift-click (the colour is read off the
+screen first) and puts the anchor point on the right edge through the right-click menu.
+The About dialog is closed once by the window system's close request, which must leave
+the program running without writing its settings, and once with "Okay".
+At the end it checks the 51 files of the series beside the picture and the bytes of the
+settings file written in the folder the program was started from.
 
 Usage: create_series_test.py <stampello program> <picture fixture, 64 x 36>
 """
@@ -12,16 +17,70 @@ import sys
 
 from stampello_driver import MAIN_TITLE, DriverError, Session, wait_until
 
-# Inner-area coordinates of the "Create" button's middle: x 10 … 230, y H' − 30 … H' − 10.
+ABOUT_TITLE = "About ..."
+PICTURE_WIDTH, PICTURE_HEIGHT = 64, 36
+PICK_AT = (2, 2)
+MENU_AT = (40, 20)
+
+
+# Inner-area coordinates of the bottom buttons' middles: "Create" spans x 10 … 230 and
+# "?" x 230 … 260, both y H' − 30 … H' − 10.
 def create_button_middle(inner_height):
     return 120, inner_height - 20
 
 
-EXPECTED_SETTINGS = b"\xef\xbb\xbf\r\n" + b"".join(line.encode() + b"\r\n" for line in [
-    "xText = 32", "yText = 18", "cText = 8355711", "bText = 268435455", "FontName = Arial",
-    "FontSize = 80", "PreText = ", "SufText = ", "Border = 2", "RangeStart = 1",
-    "RangeStop = 50", "zero = 3", "Anchor = 4", "LastText = End", "Format = 0", "Hud = 0",
-    "Alpha = 255"])
+def about_button_middle(inner_height):
+    return 245, inner_height - 20
+
+
+def okay_button_middle(about_geometry):
+    # The bottom row of the About dialog holds "Credits", "License" and "Okay" side by side
+    # in equal parts.
+    _, _, width, height = about_geometry
+    return width * 5 // 6, height - 17
+
+
+def expected_settings(x_text, colour):
+    lines = ["xText = %d" % x_text, "yText = 18", "cText = %d" % colour, "bText = 268435455",
+             "FontName = Arial", "FontSize = 80", "PreText = ", "SufText = ", "Border = 2",
+             "RangeStart = 1", "RangeStop = 50", "zero = 3", "Anchor = 4", "LastText = End",
+             "Format = 0", "Hud = 0", "Alpha = 255"]
+    return b"\xef\xbb\xbf\r\n" + b"".join(line.encode() + b"\r\n" for line in lines)
+
+
+def pick_text_colour(session, window):
+    """Shift-clicks a canvas pixel and returns its colour as the settings store it."""
+    # The first frame may still be on its way to the screen: wait until two reads agree.
+    readings = []
+    def steady():
+        readings.append(session.canvas_pixel(window, *PICK_AT))
+        return len(readings) > 1 and readings[-1] == readings[-2]
+    wait_until("the canvas to settle", steady, interval=0.2)
+    red, green, blue = readings[-1]
+    session.click_canvas(window, *PICK_AT, modifiers=("shift",))
+    return red + green * 256 + blue * 65536
+
+
+def choose_right_from_position_menu(session, window):
+    session.click_canvas(window, *MENU_AT, button=3)
+    session.wait_for_popup()
+    # Items: "left", "center", "right", separator, "top", "middle", "bottom".
+    session.press("Down", "Down", "Down", "Return")
+    session.wait_for_no_popup()
+
+
+def close_about_both_ways(session, window, height):
+    session.click(window, *about_button_middle(height))
+    session.close_window(session.find_window(ABOUT_TITLE))
+    if session.process.poll() is not None:
+        raise DriverError("closing the About dialog ended the program")
+    if os.path.exists(os.path.join(session.workdir, "Stampello.ini")):
+        raise DriverError("closing the About dialog wrote the settings file")
+
+    session.click(window, *about_button_middle(height))
+    about = session.find_window(ABOUT_TITLE)
+    session.click(about, *okay_button_middle(session.geometry(about)))
+    session.wait_window_gone(about)
 
 
 def main(program, fixture):
@@ -35,21 +94,21 @@ def main(program, fixture):
         session.choose_file(picture)
         window = session.find_window(MAIN_TITLE)
         _, _, width, height = session.geometry(window)
-        if (width, height) != (64 + 280, 730):
+        if (width, height) != (PICTURE_WIDTH + 280, 730):
             raise DriverError("window is %d x %d" % (width, height))
+
+        colour = pick_text_colour(session, window)
+        choose_right_from_position_menu(session, window)
+        close_about_both_ways(session, window, height)
 
         expected = ["ep.%05d.png" % n for n in range(1, 51)] + ["ep.End.png"]
         session.click(window, *create_button_middle(height))
         wait_until("the series", lambda: all(
             os.path.exists(os.path.join(pictures, name)) for name in expected))
 
-        # The last file appears before the writer returns; a close request meanwhile would
-        # be ignored, so ask until the program ends.
-        def closed():
-            if session.process.poll() is None:
-                session.request_close(window)
-            return session.process.poll() is not None
-        wait_until("the program to end", closed, interval=0.5)
+        # The last file appears before the writer returns, and a close request meanwhile is
+        # ignored: close_window asks until the window has gone.
+        session.close_window(window)
         code, output = session.wait_for_exit()
 
         found = sorted(name for name in os.listdir(pictures) if name != "ep.png")
@@ -62,8 +121,9 @@ def main(program, fixture):
         failures.append("exit code %d, output:\n%s" % (code, output))
     if found != sorted(expected):
         failures.append("files: %s" % found)
-    if settings != EXPECTED_SETTINGS:
-        failures.append("Stampello.ini holds %r" % settings)
+    wanted = expected_settings(PICTURE_WIDTH - 1, colour)
+    if settings != wanted:
+        failures.append("Stampello.ini holds %r, expected %r" % (settings, wanted))
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

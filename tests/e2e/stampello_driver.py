@@ -121,6 +121,27 @@ class Session:
             return ids.split()[0] if ids else None
         return wait_until("window " + title, probe)
 
+    def _viewable(self, window):
+        run = subprocess.run(["xwininfo", "-id", str(window)], env=self.env(), capture_output=True,
+                             text=True, timeout=WAIT_SECONDS)
+        return "IsViewable" in run.stdout
+
+    def _popups(self):
+        # Qt names a window without a title after the program, as it does its 1 × 1 helper
+        # window; only a popup among them is ever shown.
+        name = '"%s":' % os.path.basename(self.program)
+        run = subprocess.run(["xwininfo", "-root", "-children"], env=self.env(), capture_output=True,
+                             text=True, timeout=WAIT_SECONDS)
+        ids = [line.split()[0] for line in run.stdout.splitlines() if name in line.split()[1:2]]
+        return [window for window in ids if self._viewable(window)]
+
+    def wait_for_popup(self):
+        """Waits until a popup menu of the program is on the screen, and returns its id."""
+        return wait_until("a popup menu", lambda: (self._popups() or [None])[0])
+
+    def wait_for_no_popup(self):
+        wait_until("the popup menu to close", lambda: not self._popups())
+
     def wait_window_gone(self, window):
         wait_until("window %s to close" % window,
                    lambda: window not in self.xdotool("search", "--onlyvisible", "--name", ".").split())
@@ -133,11 +154,23 @@ class Session:
 
     def type_text(self, window, text):
         self.xdotool("windowfocus", "--sync", window)
-        self.xdotool("type", "--delay", "5", "--window", window, text)
+        self.xdotool("type", "--delay", "5", text)
 
     def key(self, window, *keys):
         self.xdotool("windowfocus", "--sync", window)
-        self.xdotool("key", "--window", window, *keys)
+        self.xdotool("key", *keys)
+
+    def press(self, *keys):
+        """Presses keys in whatever holds the keyboard, such as an open popup menu."""
+        self.xdotool("key", *keys)
+
+    def canvas_pixel(self, window, x, y):
+        """(red, green, blue) of main canvas pixel (x, y) as the screen shows it."""
+        left, top, _, _ = self.geometry(window)
+        crop = "1x1+%d+%d" % (left + CANVAS_LEFT + x, top + CANVAS_TOP + y)
+        run = subprocess.run(["import", "-window", "root", "-crop", crop, "-depth", "8", "rgb:-"],
+                             env=self.env(), capture_output=True, check=True, timeout=WAIT_SECONDS)
+        return tuple(run.stdout[:3])
 
     def click(self, window, x, y, button=1, modifiers=()):
         """Clicks at (x, y) of the window's inner area, holding the modifier keys given
@@ -182,6 +215,16 @@ class Session:
             x11.XFlush(display)
         finally:
             x11.XCloseDisplay(display)
+
+    def close_window(self, window):
+        """Asks the window to close until it has gone. A request can go unheard: one that
+        comes while the window is still being mapped, or while the program is busy."""
+        def gone():
+            if not self._viewable(window):
+                return True
+            self.request_close(window)
+            return False
+        wait_until("window %s to close" % window, gone, interval=0.5)
 
     def screenshot(self, path):
         """Saves the whole screen as a PNG (needs ImageMagick's import)."""
