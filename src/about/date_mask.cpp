@@ -15,8 +15,14 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b !
 // Days since 1970-01-01 to a proleptic Gregorian date, by counting 400-year eras
 // (146097 days each) from 0000-03-01. Exact over the whole 64-bit range of seconds.
 CivilTime ToCivil(std::int64_t seconds) {
-    const std::int64_t days = FloorDiv(seconds, 86400);
-    const std::int64_t secondOfDay = seconds - days * 86400;
+    // Day and second of the day without multiplying back: the earliest day times 86400
+    // would not fit.
+    std::int64_t days = seconds / 86400;
+    std::int64_t secondOfDay = seconds % 86400;
+    if (secondOfDay < 0) {
+        secondOfDay += 86400;
+        days -= 1;
+    }
     const std::int64_t z = days + 719468;
     const std::int64_t era = FloorDiv(z, 146097);
     const std::int64_t dayOfEra = z - era * 146097;                                                // 0 … 146096
