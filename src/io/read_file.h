@@ -1,7 +1,7 @@
 #pragma once
-// Reads a whole file into memory. Nothing (std::nullopt) when it does not exist, cannot
-// be read, or is larger than `limit` bytes (so a stray device or huge file cannot
-// exhaust memory).
+// Reads a whole regular file into memory. Nothing (std::nullopt) when it does not exist,
+// cannot be read, is not a regular file (a pipe would block, a device never ends), or is
+// larger than `limit` bytes (so a huge file cannot exhaust memory).
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,9 @@
 namespace io {
 namespace {
 
-constexpr std::size_t kSettingsReadLimit = std::size_t{64} << 20;
+// A settings file is a few hundred bytes; a larger one is not read (its lines would each
+// cost memory to index).
+constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
 
 // The fields in file order, each with its key. One table serves saving and loading so
 // that the two can never disagree on a name or the order.

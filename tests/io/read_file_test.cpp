@@ -1,6 +1,7 @@
 #include "io/read_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,9 +20,17 @@ TEST(ReadWholeFile, ReadsEveryByteOfAFileLargerThanOneChunk) {
     std::filesystem::remove(path);
 }
 
-TEST(ReadWholeFile, MissingFileAndFolderGiveNothing) {
+TEST(ReadWholeFile, AnythingButARegularFileGivesNothing) {
     EXPECT_EQ(ReadWholeFile("/nonexistent/stampello/file"), std::nullopt);
     EXPECT_EQ(ReadWholeFile(std::filesystem::temp_directory_path().string()), std::nullopt);
+    EXPECT_EQ(ReadWholeFile("/dev/zero"), std::nullopt) << "a device that never ends";
+
+    // A named pipe without a writer: reading it must neither block nor give a picture.
+    const auto pipe = std::filesystem::temp_directory_path() / "stampello_read_file_test.fifo";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(ReadWholeFile(pipe.string()), std::nullopt);
+    std::filesystem::remove(pipe);
 }
 
 }  // namespace
