@@ -19,6 +19,6 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
-void DialogWindow::reject() { close(); }
+void DialogWindow::reject() {}
 
 }  // namespace ui::dialog

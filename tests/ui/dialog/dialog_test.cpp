@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -138,6 +139,11 @@ TEST(Dialog, CloseRequestGoesToTheHandlerAndTheWindowStays) {
     dialog->BindClose([&] { ++requests; });
     EXPECT_FALSE(dialog->Window()->close());
     EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(dialog->Window()->isVisible());
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog->Window(), &escape);
+    EXPECT_EQ(requests, 1) << "Escape is no close request";
     EXPECT_TRUE(dialog->Window()->isVisible());
 }
 
