@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     files.setParent(window.get());
     colours.setParent(window.get());
     window->setAboutAction([&about, &window] { about.OpenAboutDialog(window.get()); });
+    about.setBusy([&window] { return window->busy(); });
     QObject::connect(window.get(), &ui::MainWindow::finished, &app, [] { QCoreApplication::exit(0); });
     window->show();
     QApplication::exec();
