@@ -21,13 +21,12 @@ bool NamesANumberedFile(std::string_view lastText, std::int64_t first, std::int6
     return n >= first && n <= last;
 }
 
-// Hands grabbed frames to the writers, inline or through the encoder pool.
+// Hands grabbed frames to the writers, inline or through the encoder pool. The pool is
+// made for the first frame, when its size tells how many threads the memory budget allows.
 class FrameWriter {
 public:
     FrameWriter(const OutputFormat& format, int encoderThreads, const std::function<void()>& drainEvents)
-        : format_(format), drainEvents_(drainEvents) {
-        if (encoderThreads > 0) pool_.emplace(encoderThreads);
-    }
+        : format_(format), drainEvents_(drainEvents), requestedThreads_(encoderThreads) {}
 
     // Called before a frame that will be written is drawn, so no more than the pool
     // holds is ever grabbed.
@@ -36,6 +35,7 @@ public:
     }
 
     void Write(gfx::Image frame, std::string path) {
+        if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
         if (!pool_) {
             Count(WriteFrame(frame, path, format_));
             return;
@@ -49,10 +49,19 @@ public:
     }
 
 private:
+    void MakePool(std::size_t frameBytes) {
+        poolDecided_ = true;
+        const int threads = EncoderThreadsWithinBudget(requestedThreads_, frameBytes);
+        if (threads > 0) pool_.emplace(threads);
+        if (pool_ && pool_->threads() == 0) pool_.reset();
+    }
+
     void Count(bool written) { ++(written ? written_ : failed_); }
 
     const OutputFormat format_;
     const std::function<void()>& drainEvents_;
+    const int requestedThreads_;
+    bool poolDecided_ = false;
     std::atomic<std::int64_t> written_{0};
     std::atomic<std::int64_t> failed_{0};
     std::optional<EncoderPool> pool_;  // last: its threads stop before the counters go
@@ -61,6 +70,13 @@ private:
 }  // namespace
 
 int EncoderThreadsForThisMachine() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes) {
+    // Frames in flight are threads + 1; each needs frameBytes (at least one byte counts).
+    const std::size_t framesAllowed = EncoderMemoryBudget / std::max<std::size_t>(frameBytes, 1);
+    if (requested <= 0 || framesAllowed < 2) return 0;
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(requested), framesAllowed - 1));
+}
 
 SeriesReport WriteSeries(const Settings& settings, std::string_view picturePath, const RenderForOutput& render,
                          const std::function<void()>& drainEvents, int encoderThreads) {

@@ -16,9 +16,12 @@
 // one so the window repaints. With encoderThreads > 0 the grabbed frames are encoded on
 // that many threads while the next frames are drawn; at most encoderThreads + 1 grabbed
 // frames exist at once, and while the encoders are full the caller keeps draining
-// events. With 0 every frame is encoded inline before the next is drawn. Both give the
-// same files, byte for byte. WriteSeries returns once every file is written or failed.
+// events. Fewer threads are used when those frames would not fit EncoderMemoryBudget, or
+// when the system cannot start them. With 0 every frame is encoded inline before the
+// next is drawn. Both give the same files, byte for byte. WriteSeries returns once every
+// file is written or failed.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,6 +45,13 @@ struct SeriesReport {
 
 // One encoder thread per hardware thread, at least one.
 int EncoderThreadsForThisMachine();
+
+// The most memory the grabbed frames of a series may hold at once.
+inline constexpr std::size_t EncoderMemoryBudget = std::size_t{1} << 30;
+
+// How many of `requested` encoder threads a series of frames of frameBytes each may use
+// so that its frames in flight (threads + 1) fit EncoderMemoryBudget; 0 means inline.
+int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes);
 
 // drainEvents may be empty.
 SeriesReport WriteSeries(const Settings& settings, std::string_view picturePath, const RenderForOutput& render,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace core {
 namespace {
@@ -11,8 +12,15 @@ constexpr std::chrono::milliseconds kDrainInterval{10};
 
 }  // namespace
 
-EncoderPool::EncoderPool(int threads) : capacity_(std::max(threads, 1) + 1) {
-    for (int i = 0; i < capacity_ - 1; ++i) threads_.emplace_back([this] { Work(); });
+EncoderPool::EncoderPool(int threads) {
+    for (int i = 0; i < std::max(threads, 1); ++i) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;  // the system has no thread to spare: go on with those that started
+        }
+    }
+    capacity_ = static_cast<int>(threads_.size()) + 1;
 }
 
 EncoderPool::~EncoderPool() {

@@ -23,13 +23,15 @@ class EncoderPool {
 public:
     using Job = std::function<void()>;
 
-    // threads below 1 count as 1.
+    // threads below 1 count as 1. When the system cannot start them all, the pool works
+    // with those that started; threads() tells how many, and with none it runs no job.
     explicit EncoderPool(int threads);
     ~EncoderPool();
     EncoderPool(const EncoderPool&) = delete;
     EncoderPool& operator=(const EncoderPool&) = delete;
 
     int capacity() const { return capacity_; }
+    int threads() const { return static_cast<int>(threads_.size()); }
 
     // Returns once another job can be held; calls whileWaiting (may be empty) meanwhile.
     void WaitForRoom(const std::function<void()>& whileWaiting);
@@ -44,7 +46,7 @@ private:
     template <typename Done>
     void WaitCalling(const std::function<void()>& whileWaiting, Done done);
 
-    const int capacity_;
+    int capacity_ = 1;
     std::mutex mutex_;
     std::condition_variable jobQueued_;
     std::condition_variable jobFinished_;

@@ -303,5 +303,31 @@ TEST(BatchWriterPipelined, SameBytesAsInline) {
     }
 }
 
+// The frames in flight, threads + 1, stay within the memory budget; too large a frame
+// is encoded inline.
+TEST(EncoderThreadsWithinBudget, KeepsTheFramesInFlightWithinTheBudget) {
+    constexpr std::size_t fullHd = 1920 * 1080 * 3;
+    const struct {
+        int requested;
+        std::size_t frameBytes;
+        int expected;
+    } cases[] = {
+        {2, fullHd, 2},
+        {64, fullHd, 64},
+        {1000, fullHd, static_cast<int>(EncoderMemoryBudget / fullHd) - 1},
+        {16, EncoderMemoryBudget / 4, 3},
+        {16, EncoderMemoryBudget / 2, 1},
+        {16, EncoderMemoryBudget / 2 + 1, 0},
+        {16, EncoderMemoryBudget * 2, 0},
+        {0, fullHd, 0},
+        {-3, fullHd, 0},
+        {2, 0, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncoderThreadsWithinBudget(c.requested, c.frameBytes), c.expected)
+            << c.requested << " threads, " << c.frameBytes << " bytes";
+    }
+}
+
 }  // namespace
 }  // namespace core
