@@ -24,14 +24,6 @@ constexpr std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
     return difference;
 }
 
-// a × b, held at the int64 limits instead of overflowing.
-constexpr std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
-    std::int64_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    return product;
-}
-
 // Half-open pixel rectangle [x0, x1) × [y0, y1). Empty when x0 ≥ x1 or y0 ≥ y1.
 struct Rect {
     std::int64_t x0 = 0;
