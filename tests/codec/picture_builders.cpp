@@ -11,16 +11,6 @@
 namespace test_pictures {
 namespace {
 
-int ChannelsOf(int colourType) {
-    switch (colourType) {
-        case PNG_COLOR_TYPE_GRAY:
-        case PNG_COLOR_TYPE_PALETTE: return 1;
-        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-        case PNG_COLOR_TYPE_RGB: return 3;
-        default: return 4;
-    }
-}
-
 void AbortOnPngError(png_structp, png_const_charp message) {
     std::fprintf(stderr, "test PNG encoder: %s\n", message);
     std::abort();
@@ -60,6 +50,16 @@ void PutLe32(Bytes& out, std::uint32_t value) {
 
 }  // namespace
 
+int PngChannelsOf(int colourType) {
+    switch (colourType) {
+        case PNG_COLOR_TYPE_GRAY:
+        case PNG_COLOR_TYPE_PALETTE: return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+        case PNG_COLOR_TYPE_RGB: return 3;
+        default: return 4;
+    }
+}
+
 Bytes EncodePng(const PngSpec& spec) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &AbortOnPngError, nullptr);
@@ -92,7 +92,7 @@ Bytes EncodePng(const PngSpec& spec) {
     png_write_info(png, info);
     png_set_interlace_handling(png);
 
-    const int perRow = spec.width * ChannelsOf(spec.colourType);
+    const int perRow = spec.width * PngChannelsOf(spec.colourType);
     std::vector<std::vector<std::uint8_t>> rows;
     std::vector<png_bytep> rowPointers;
     for (int y = 0; y < spec.height; ++y)

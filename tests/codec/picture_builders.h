@@ -26,6 +26,8 @@ struct PngSpec {
     std::vector<std::uint16_t> transparency;
 };
 Bytes EncodePng(const PngSpec& spec);
+// Samples a pixel of a PNG colour type holds: 1 for grey and palette, 2, 3 or 4.
+int PngChannelsOf(int colourType);
 
 enum class JpegColours { Grey, Rgb, Cmyk, Ycck };
 // `pixels` has 1 (Grey), 3 (Rgb) or 4 (Cmyk, Ycck: C, M, Y, K as stored) bytes a pixel.

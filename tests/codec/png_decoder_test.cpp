@@ -22,16 +22,6 @@ struct PngCase {
     bool withTransparency = false;
 };
 
-int ChannelsOf(int colourType) {
-    switch (colourType) {
-        case PNG_COLOR_TYPE_GRAY:
-        case PNG_COLOR_TYPE_PALETTE: return 1;
-        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-        case PNG_COLOR_TYPE_RGB: return 3;
-        default: return 4;
-    }
-}
-
 // A palette of 2^depth entries (at most 256), each a distinct colour.
 std::vector<std::uint8_t> PaletteFor(int bitDepth) {
     std::vector<std::uint8_t> rgb;
@@ -60,7 +50,7 @@ TEST_P(PngFamilies, DecodesToRgbOrRgbaWithTheStoredValues) {
     spec.colourType = c.colourType;
     spec.bitDepth = c.bitDepth;
     spec.interlaced = c.interlaced;
-    const int channels = ChannelsOf(c.colourType);
+    const int channels = test_pictures::PngChannelsOf(c.colourType);
     const int maxSample = (1 << c.bitDepth) - 1;
     for (int i = 0; i < Width * Height * channels; ++i)
         spec.samples.push_back(static_cast<std::uint16_t>((i * 2654435761u >> 7) % (maxSample + 1)));
