@@ -70,10 +70,6 @@ inline constexpr std::int64_t FontSizeSliderMax = 200;
 // The slider position that shows `fontSize`: the value itself, or the nearer end of the range.
 int FontSizeSliderPosition(std::int64_t fontSize);
 
-// Border's range, for the slider and the wheel alike.
-inline constexpr std::int64_t BorderMin = 0;
-inline constexpr std::int64_t BorderMax = 10;
-
 // Items of the position menu, in menu order (a separator stands between Right and Top).
 enum class PositionMenuItem : int { Left = 0, Center = 1, Right = 2, Top = 3, Middle = 4, Bottom = 5 };
 

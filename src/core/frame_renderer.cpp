@@ -17,16 +17,14 @@
 namespace core {
 namespace {
 
-// Border and Alpha as drawn. A hand-edited settings file may hold any number; the
-// window's own ranges are the safe ones, so values outside them are clamped on use.
-constexpr std::int64_t MaxBorder = 10;
-
+// Border and Alpha as drawn: whoever filled the record, values outside the window's
+// ranges are clamped on use.
 int DrawnBorder(std::int64_t border) {
-    return static_cast<int>(std::clamp<std::int64_t>(border, 0, MaxBorder));
+    return static_cast<int>(std::clamp(border, BorderMin, BorderMax));
 }
 
 int DrawnAlpha(std::int64_t alpha) {
-    return static_cast<int>(std::clamp<std::int64_t>(alpha, 0, 255));
+    return static_cast<int>(std::clamp(alpha, AlphaMin, AlphaMax));
 }
 
 // The inputs of the last drawing; a call whose inputs all equal these draws nothing.

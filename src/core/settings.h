@@ -1,7 +1,8 @@
 #pragma once
 // The one record of user choices. Field names are the keys of the settings file.
-// Every number is a signed 64-bit integer and may hold any value a hand-edited
-// settings file gives; code that draws or names files with them must stay safe.
+// Every number is a signed 64-bit integer. Reading a settings file clamps Border, Alpha,
+// the range and FontSize to the limits below; every other number may hold any value a
+// hand-edited file gives, and code that draws or names files with them must stay safe.
 // Texts are UTF-8.
 
 #include <cstdint>
@@ -11,6 +12,13 @@ namespace core {
 
 // 0x0FFFFFFF, seven F digits: "no backdrop". Not 0xFFFFFF, which is a white box.
 inline constexpr std::int64_t NoBackdrop = 268435455;
+
+// Border's range: the slider's, the wheel's, and what is drawn.
+inline constexpr std::int64_t BorderMin = 0;
+inline constexpr std::int64_t BorderMax = 10;
+// Alpha's range: an opacity byte.
+inline constexpr std::int64_t AlphaMin = 0;
+inline constexpr std::int64_t AlphaMax = 255;
 
 struct Settings {
     std::int64_t xText = 0;  // set to the picture centre once the first picture loads

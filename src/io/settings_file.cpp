@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "core/output_names.h"
 #include "core/path_extension.h"
+#include "gfx/font.h"
 #include "io/ini_text.h"
 #include "io/read_file.h"
 #include "io/replace_file.h"
@@ -46,12 +48,12 @@ constexpr Field kFields[] = {
 
 // The values that would make drawing hang or fail, or name files beyond five digits.
 std::int64_t ClampedOnReading(std::int64_t core::Settings::*member, std::int64_t value) {
-    if (member == &core::Settings::Border) return std::clamp<std::int64_t>(value, 0, 10);
-    if (member == &core::Settings::Alpha) return std::clamp<std::int64_t>(value, 0, 255);
+    if (member == &core::Settings::Border) return std::clamp(value, core::BorderMin, core::BorderMax);
+    if (member == &core::Settings::Alpha) return std::clamp(value, core::AlphaMin, core::AlphaMax);
     if (member == &core::Settings::RangeStart || member == &core::Settings::RangeStop) {
-        return std::clamp<std::int64_t>(value, 0, 99999);
+        return std::clamp(value, core::MinFileNumber, core::MaxFileNumber);
     }
-    if (member == &core::Settings::FontSize) return std::min<std::int64_t>(value, 1000);
+    if (member == &core::Settings::FontSize) return std::min(value, gfx::MaxFontPoints);
     return value;
 }
 
