@@ -45,6 +45,13 @@ std::string Padded(std::int64_t value, int width) {
     return text;
 }
 
+// At least four digits, with a "-" before years before 1.
+std::string YearText(std::int64_t year) {
+    std::string text(year < 0 ? "-" : "");
+    text += Padded(year < 0 ? -year : year, 4);
+    return text;
+}
+
 }  // namespace
 
 std::string FormatTimeWithMask(std::int64_t seconds, std::string_view mask) {
@@ -53,7 +60,7 @@ std::string FormatTimeWithMask(std::int64_t seconds, std::string_view mask) {
         std::string_view field;
         std::string text;
     } fields[] = {
-        {"%yyyy", t.year < 0 ? "-" + Padded(-t.year, 4) : Padded(t.year, 4)},
+        {"%yyyy", YearText(t.year)},
         {"%yy", Padded(((t.year % 100) + 100) % 100, 2)},
         {"%dd", Padded(t.day, 2)},
         {"%mm", Padded(t.month, 2)},
