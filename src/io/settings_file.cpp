@@ -18,6 +18,21 @@ namespace {
 // cost memory to index).
 constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
 
+// The most characters a text field keeps when read: what the window's text fields can
+// hold. It also keeps every file this program saves within kSettingsReadLimit (four
+// texts of at most four UTF-8 bytes a character), so a file read once reads again.
+constexpr std::size_t kTextReadLimit = 32767;
+
+// `utf8` cut after kTextReadLimit characters, never inside one.
+std::string_view CutText(std::string_view utf8) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
+        if (startsCharacter && ++characters > kTextReadLimit) return utf8.substr(0, i);
+    }
+    return utf8;
+}
+
 // The fields in file order, each with its key. One table serves saving and loading so
 // that the two can never disagree on a name or the order.
 struct Field {
@@ -88,7 +103,7 @@ bool LoadSettings(const std::string& path, core::Settings& settings) {
         if (field.integer) {
             settings.*field.integer = ClampedOnReading(field.integer, ReadIniInteger(*value));
         } else {
-            settings.*field.text = std::string(*value);
+            settings.*field.text = std::string(CutText(*value));
         }
     }
     return true;

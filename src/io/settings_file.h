@@ -24,10 +24,12 @@ bool SaveSettings(const std::string& path, const core::Settings& settings);
 
 // Reads `path` and sets each field whose key it finds, in the order of the record;
 // fields whose key is missing keep their value. A missing or unreadable file, or one
-// larger than 64 MiB, changes nothing and gives false. Integers beyond the 64-bit range
+// larger than 1 MiB, changes nothing and gives false. Integers beyond the 64-bit range
 // saturate. Values that would make drawing hang or fail are clamped: Border to 0…10,
 // Alpha to 0…255, RangeStart and RangeStop to 0…99999, FontSize to at most 1000 (a
-// FontSize of 0 or less is kept: it draws no label). Everything else is taken as read.
+// FontSize of 0 or less is kept: it draws no label). Texts keep at most 32767
+// characters, as many as the window's text fields hold, so that what is saved again
+// stays readable. Everything else is taken as read.
 // Only the record changes; showing the values and redrawing are the caller's.
 bool LoadSettings(const std::string& path, core::Settings& settings);
 

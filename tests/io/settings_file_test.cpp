@@ -215,6 +215,33 @@ TEST_F(SettingsFileTest, ClampsOnlyValuesThatWouldBreakDrawing) {
     }
 }
 
+// An ISO 8859-1 file near the size limit grows when saved as UTF-8; cutting its texts on
+// reading keeps the saved file readable, so no setting is lost at the next start.
+TEST_F(SettingsFileTest, LongTextsAreCutSoThatTheSavedFileReadsAgain) {
+    const std::string latin1Text(250000, '\xE9');
+    std::string file = "Alpha = 7\r\n";
+    for (const char* key : {"PreText", "SufText", "LastText", "FontName"}) file += key + (" = " + latin1Text + "\r\n");
+    core::Settings loaded;
+    ASSERT_TRUE(LoadSettings(Write("long.ini", file), loaded));
+    const std::string e9 = "\xC3\xA9";
+    std::string expected;
+    for (int i = 0; i < 32767; ++i) expected += e9;
+    EXPECT_EQ(loaded.PreText, expected);
+    EXPECT_EQ(loaded.FontName, expected);
+
+    ASSERT_TRUE(SaveSettings(PathOf("saved.ini"), loaded));
+    core::Settings reloaded;
+    ASSERT_TRUE(LoadSettings(PathOf("saved.ini"), reloaded));
+    EXPECT_EQ(reloaded, loaded);
+    EXPECT_EQ(reloaded.Alpha, 7);
+
+    core::Settings multibyte;
+    std::string euroText;
+    for (int i = 0; i < 40000; ++i) euroText += "\xE2\x82\xAC";
+    ASSERT_TRUE(LoadSettings(Write("utf8.ini", "\xEF\xBB\xBFSufText = " + euroText + "\r\n"), multibyte));
+    EXPECT_EQ(multibyte.SufText, euroText.substr(0, 3 * 32767)) << "cut between characters";
+}
+
 TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
     const std::string old = "\xEF\xBB\xBF\r\nAlpha = 1\r\n";
     const std::string path = Write("keep.ini", old);
