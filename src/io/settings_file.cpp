@@ -22,13 +22,15 @@ constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
 // hold. It also keeps every file this program saves within kSettingsReadLimit (four
 // texts of at most four UTF-8 bytes a character), so a file read once reads again.
 constexpr std::size_t kTextReadLimit = 32767;
+constexpr std::size_t kTextByteLimit = 4 * kTextReadLimit;
 
-// `utf8` cut after kTextReadLimit characters, never inside one.
+// `utf8` cut after kTextReadLimit characters, never inside one. Stray continuation bytes
+// start no character; the byte limit bounds a text made of them.
 std::string_view CutText(std::string_view utf8) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const bool startsCharacter = (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
-        if (startsCharacter && ++characters > kTextReadLimit) return utf8.substr(0, i);
+        if (i == kTextByteLimit || (startsCharacter && ++characters > kTextReadLimit)) return utf8.substr(0, i);
     }
     return utf8;
 }

@@ -240,6 +240,10 @@ TEST_F(SettingsFileTest, LongTextsAreCutSoThatTheSavedFileReadsAgain) {
     for (int i = 0; i < 40000; ++i) euroText += "\xE2\x82\xAC";
     ASSERT_TRUE(LoadSettings(Write("utf8.ini", "\xEF\xBB\xBFSufText = " + euroText + "\r\n"), multibyte));
     EXPECT_EQ(multibyte.SufText, euroText.substr(0, 3 * 32767)) << "cut between characters";
+
+    core::Settings stray;
+    ASSERT_TRUE(LoadSettings(Write("stray.ini", "\xEF\xBB\xBFLastText = " + std::string(200000, '\x80')), stray));
+    EXPECT_EQ(stray.LastText.size(), 4u * 32767) << "continuation bytes alone are cut by their count";
 }
 
 TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
