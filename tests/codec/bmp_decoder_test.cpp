@@ -8,7 +8,7 @@
 namespace {
 
 using test_pictures::Bytes;
-using test_pictures::DibSpec;
+using test_pictures::DibLayout;
 using test_pictures::EncodeBmp;
 
 constexpr std::uint32_t BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiAlphaBitfields = 6;
@@ -18,7 +18,7 @@ const std::vector<std::uint8_t> ThreeColours{0, 0, 0, 0, 255, 255, 255, 0, 0, 0,
 
 struct BmpCase {
     const char* label;
-    DibSpec spec;
+    DibLayout layout;
     int channels;
     std::vector<std::uint8_t> expected;  // rows top to bottom
 };
@@ -27,9 +27,9 @@ class BmpVariants : public ::testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpVariants, DecodesToTheExpectedPixels) {
     const BmpCase& c = GetParam();
-    const gfx::Image image = codec::DecodePicture(EncodeBmp(c.spec));
-    ASSERT_EQ(image.width(), c.spec.width);
-    ASSERT_EQ(image.height(), c.spec.height < 0 ? -c.spec.height : c.spec.height);
+    const gfx::Image image = codec::DecodePicture(EncodeBmp(c.layout));
+    ASSERT_EQ(image.width(), c.layout.width);
+    ASSERT_EQ(image.height(), c.layout.height < 0 ? -c.layout.height : c.layout.height);
     ASSERT_EQ(image.channels(), c.channels);
     const std::vector<std::uint8_t> actual(image.data(), image.data() + image.stride() * image.height());
     EXPECT_EQ(actual, c.expected);

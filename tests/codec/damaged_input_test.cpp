@@ -12,7 +12,7 @@
 namespace {
 
 using test_pictures::Bytes;
-using test_pictures::DibSpec;
+using test_pictures::DibLayout;
 using test_pictures::EncodeBmp;
 using test_pictures::EncodeIco;
 

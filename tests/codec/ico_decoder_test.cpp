@@ -21,15 +21,15 @@ std::size_t RowBytes(int width, int bits) { return (static_cast<std::size_t>(wid
 // `alpha`), followed by `mask` (one AND-mask row pattern, repeated) unless it is left out.
 Bytes SolidIconDib(int size, int bits, Rgb colour, std::uint8_t alpha = 255, std::uint8_t maskByte = 0,
                    bool withMask = true) {
-    test_pictures::DibSpec spec;
-    spec.width = size;
-    spec.height = size * 2;
-    spec.bitCount = static_cast<std::uint16_t>(bits);
+    test_pictures::DibLayout layout;
+    layout.width = size;
+    layout.height = size * 2;
+    layout.bitCount = static_cast<std::uint16_t>(bits);
     const std::size_t rowBytes = RowBytes(size, bits);
     if (bits <= 8) {
-        spec.coloursUsed = 1;
-        spec.palette = {colour[2], colour[1], colour[0], 0};
-        spec.pixels.assign(rowBytes * size, 0);
+        layout.coloursUsed = 1;
+        layout.palette = {colour[2], colour[1], colour[0], 0};
+        layout.pixels.assign(rowBytes * size, 0);
     } else {
         for (int y = 0; y < size; ++y) {
             std::vector<std::uint8_t> row;
@@ -38,16 +38,16 @@ Bytes SolidIconDib(int size, int bits, Rgb colour, std::uint8_t alpha = 255, std
                 if (bits == 32) row.push_back(alpha);
             }
             row.resize(rowBytes, 0);
-            spec.pixels.insert(spec.pixels.end(), row.begin(), row.end());
+            layout.pixels.insert(layout.pixels.end(), row.begin(), row.end());
         }
     }
     if (withMask)
         for (int y = 0; y < size; ++y) {
             std::vector<std::uint8_t> row(RowBytes(size, 1), 0);
             row[0] = maskByte;
-            spec.pixels.insert(spec.pixels.end(), row.begin(), row.end());
+            layout.pixels.insert(layout.pixels.end(), row.begin(), row.end());
         }
-    return EncodeDib(spec);
+    return EncodeDib(layout);
 }
 
 Rgb ColourAt(const gfx::Image& image, int x, int y) {

@@ -60,31 +60,31 @@ int PngChannelsOf(int colourType) {
     }
 }
 
-Bytes EncodePng(const PngSpec& spec) {
+Bytes EncodePng(const PngLayout& layout) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &AbortOnPngError, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, &AppendToBytes, &FlushNothing);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (std::size_t i = 0; i + 2 < spec.paletteRgb.size(); i += 3)
-        palette.push_back({spec.paletteRgb[i], spec.paletteRgb[i + 1], spec.paletteRgb[i + 2]});
+    for (std::size_t i = 0; i + 2 < layout.paletteRgb.size(); i += 3)
+        palette.push_back({layout.paletteRgb[i], layout.paletteRgb[i + 1], layout.paletteRgb[i + 2]});
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     std::vector<png_byte> paletteAlpha;
     png_color_16 transparentColour{};
-    if (!spec.transparency.empty()) {
-        if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
-            for (std::uint16_t alpha : spec.transparency) paletteAlpha.push_back(static_cast<png_byte>(alpha));
+    if (!layout.transparency.empty()) {
+        if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
+            for (std::uint16_t alpha : layout.transparency) paletteAlpha.push_back(static_cast<png_byte>(alpha));
             png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
         } else {
-            if (spec.colourType == PNG_COLOR_TYPE_GRAY) {
-                transparentColour.gray = spec.transparency[0];
+            if (layout.colourType == PNG_COLOR_TYPE_GRAY) {
+                transparentColour.gray = layout.transparency[0];
             } else {
-                transparentColour.red = spec.transparency[0];
-                transparentColour.green = spec.transparency[1];
-                transparentColour.blue = spec.transparency[2];
+                transparentColour.red = layout.transparency[0];
+                transparentColour.green = layout.transparency[1];
+                transparentColour.blue = layout.transparency[2];
             }
             png_set_tRNS(png, info, nullptr, 0, &transparentColour);
         }
@@ -92,11 +92,11 @@ Bytes EncodePng(const PngSpec& spec) {
     png_write_info(png, info);
     png_set_interlace_handling(png);
 
-    const int perRow = spec.width * PngChannelsOf(spec.colourType);
+    const int perRow = layout.width * PngChannelsOf(layout.colourType);
     std::vector<std::vector<std::uint8_t>> rows;
     std::vector<png_bytep> rowPointers;
-    for (int y = 0; y < spec.height; ++y)
-        rows.push_back(PackRow(spec.samples.data() + static_cast<std::size_t>(y) * perRow, perRow, spec.bitDepth));
+    for (int y = 0; y < layout.height; ++y)
+        rows.push_back(PackRow(layout.samples.data() + static_cast<std::size_t>(y) * perRow, perRow, layout.bitDepth));
     for (auto& row : rows) rowPointers.push_back(row.data());
     png_write_image(png, rowPointers.data());
     png_write_end(png, nullptr);
@@ -147,39 +147,39 @@ Bytes EncodeJpeg(int width, int height, JpegColours colours, const std::vector<s
     return out;
 }
 
-Bytes EncodeDib(const DibSpec& spec) {
+Bytes EncodeDib(const DibLayout& layout) {
     Bytes out;
-    PutLe32(out, spec.headerSize);
-    if (spec.headerSize == 12) {
-        PutLe16(out, static_cast<std::uint32_t>(spec.width));
-        PutLe16(out, static_cast<std::uint32_t>(spec.height));
+    PutLe32(out, layout.headerSize);
+    if (layout.headerSize == 12) {
+        PutLe16(out, static_cast<std::uint32_t>(layout.width));
+        PutLe16(out, static_cast<std::uint32_t>(layout.height));
         PutLe16(out, 1);
-        PutLe16(out, spec.bitCount);
+        PutLe16(out, layout.bitCount);
     } else {
-        PutLe32(out, static_cast<std::uint32_t>(spec.width));
-        PutLe32(out, static_cast<std::uint32_t>(spec.height));
+        PutLe32(out, static_cast<std::uint32_t>(layout.width));
+        PutLe32(out, static_cast<std::uint32_t>(layout.height));
         PutLe16(out, 1);
-        PutLe16(out, spec.bitCount);
-        PutLe32(out, spec.compression);
-        PutLe32(out, static_cast<std::uint32_t>(spec.pixels.size()));
+        PutLe16(out, layout.bitCount);
+        PutLe32(out, layout.compression);
+        PutLe32(out, static_cast<std::uint32_t>(layout.pixels.size()));
         PutLe32(out, 2835);
         PutLe32(out, 2835);
-        PutLe32(out, spec.coloursUsed);
+        PutLe32(out, layout.coloursUsed);
         PutLe32(out, 0);
         std::size_t mask = 0;
-        for (std::uint32_t field = 40; field < spec.headerSize; field += 4, ++mask)
-            PutLe32(out, mask < 4 && mask < spec.masks.size() ? spec.masks[mask] : 0);
+        for (std::uint32_t field = 40; field < layout.headerSize; field += 4, ++mask)
+            PutLe32(out, mask < 4 && mask < layout.masks.size() ? layout.masks[mask] : 0);
     }
-    if (spec.headerSize == 40)
-        for (std::uint32_t mask : spec.masks) PutLe32(out, mask);
-    out.insert(out.end(), spec.palette.begin(), spec.palette.end());
-    out.insert(out.end(), spec.pixels.begin(), spec.pixels.end());
+    if (layout.headerSize == 40)
+        for (std::uint32_t mask : layout.masks) PutLe32(out, mask);
+    out.insert(out.end(), layout.palette.begin(), layout.palette.end());
+    out.insert(out.end(), layout.pixels.begin(), layout.pixels.end());
     return out;
 }
 
-Bytes EncodeBmp(const DibSpec& spec) {
-    const Bytes dib = EncodeDib(spec);
-    const std::size_t pixelOffset = 14 + dib.size() - spec.pixels.size();
+Bytes EncodeBmp(const DibLayout& layout) {
+    const Bytes dib = EncodeDib(layout);
+    const std::size_t pixelOffset = 14 + dib.size() - layout.pixels.size();
     Bytes out{'B', 'M'};
     PutLe32(out, static_cast<std::uint32_t>(14 + dib.size()));
     PutLe32(out, 0);

@@ -12,7 +12,7 @@ namespace test_pictures {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct PngSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int colourType = 2;  // PNG_COLOR_TYPE_*
@@ -25,7 +25,7 @@ struct PngSpec {
     // tRNS: alpha per palette entry, or one grey value, or one RGB triple.
     std::vector<std::uint16_t> transparency;
 };
-Bytes EncodePng(const PngSpec& spec);
+Bytes EncodePng(const PngLayout& layout);
 // Samples a pixel of a PNG colour type holds: 1 for grey and palette, 2, 3 or 4.
 int PngChannelsOf(int colourType);
 
@@ -35,7 +35,7 @@ Bytes EncodeJpeg(int width, int height, JpegColours colours, const std::vector<s
                  int quality = 95, bool progressive = false);
 
 // A device-independent bitmap: header, then masks, then palette, then pixels, as given.
-struct DibSpec {
+struct DibLayout {
     std::uint32_t headerSize = 40;
     std::int32_t width = 1;
     std::int32_t height = 1;  // negative for top-down; icons store twice the height
@@ -46,9 +46,9 @@ struct DibSpec {
     std::vector<std::uint8_t> palette;  // raw entries (BGR0, or BGR for a 12-byte header)
     std::vector<std::uint8_t> pixels;   // raw rows, padding included
 };
-Bytes EncodeDib(const DibSpec& spec);
+Bytes EncodeDib(const DibLayout& layout);
 // A BMP file: "BM" header with its pixel offset pointing right after the palette.
-Bytes EncodeBmp(const DibSpec& spec);
+Bytes EncodeBmp(const DibLayout& layout);
 
 struct IconEntry {
     int width = 0;  // as stored: 0 means 256

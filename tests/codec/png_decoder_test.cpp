@@ -9,7 +9,7 @@
 namespace {
 
 using test_pictures::EncodePng;
-using test_pictures::PngSpec;
+using test_pictures::PngLayout;
 
 constexpr int Width = 7;  // odd, and not a multiple of any packing
 constexpr int Height = 5;
@@ -44,24 +44,24 @@ class PngFamilies : public ::testing::TestWithParam<PngCase> {};
 
 TEST_P(PngFamilies, DecodesToRgbOrRgbaWithTheStoredValues) {
     const PngCase c = GetParam();
-    PngSpec spec;
-    spec.width = Width;
-    spec.height = Height;
-    spec.colourType = c.colourType;
-    spec.bitDepth = c.bitDepth;
-    spec.interlaced = c.interlaced;
+    PngLayout layout;
+    layout.width = Width;
+    layout.height = Height;
+    layout.colourType = c.colourType;
+    layout.bitDepth = c.bitDepth;
+    layout.interlaced = c.interlaced;
     const int channels = test_pictures::PngChannelsOf(c.colourType);
     const int maxSample = (1 << c.bitDepth) - 1;
     for (int i = 0; i < Width * Height * channels; ++i)
-        spec.samples.push_back(static_cast<std::uint16_t>((i * 2654435761u >> 7) % (maxSample + 1)));
-    if (c.colourType == PNG_COLOR_TYPE_PALETTE) spec.paletteRgb = PaletteFor(c.bitDepth);
+        layout.samples.push_back(static_cast<std::uint16_t>((i * 2654435761u >> 7) % (maxSample + 1)));
+    if (c.colourType == PNG_COLOR_TYPE_PALETTE) layout.paletteRgb = PaletteFor(c.bitDepth);
     if (c.withTransparency) {
-        if (c.colourType == PNG_COLOR_TYPE_PALETTE) spec.transparency = {0, 100};  // entries past 1 are opaque
-        else if (c.colourType == PNG_COLOR_TYPE_GRAY) spec.transparency = {spec.samples[0]};
-        else spec.transparency = {spec.samples[0], spec.samples[1], spec.samples[2]};
+        if (c.colourType == PNG_COLOR_TYPE_PALETTE) layout.transparency = {0, 100};  // entries past 1 are opaque
+        else if (c.colourType == PNG_COLOR_TYPE_GRAY) layout.transparency = {layout.samples[0]};
+        else layout.transparency = {layout.samples[0], layout.samples[1], layout.samples[2]};
     }
 
-    const gfx::Image image = codec::DecodePicture(EncodePng(spec));
+    const gfx::Image image = codec::DecodePicture(EncodePng(layout));
     ASSERT_EQ(image.width(), Width);
     ASSERT_EQ(image.height(), Height);
     const bool alpha = c.withTransparency || c.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ||
@@ -70,24 +70,24 @@ TEST_P(PngFamilies, DecodesToRgbOrRgbaWithTheStoredValues) {
 
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
-            const std::uint16_t* s = spec.samples.data() + (y * Width + x) * channels;
+            const std::uint16_t* s = layout.samples.data() + (y * Width + x) * channels;
             std::uint8_t expected[4] = {0, 0, 0, 255};
             switch (c.colourType) {
                 case PNG_COLOR_TYPE_PALETTE:
-                    for (int k = 0; k < 3; ++k) expected[k] = spec.paletteRgb[s[0] * 3 + k];
-                    if (c.withTransparency && s[0] < spec.transparency.size())
-                        expected[3] = static_cast<std::uint8_t>(spec.transparency[s[0]]);
+                    for (int k = 0; k < 3; ++k) expected[k] = layout.paletteRgb[s[0] * 3 + k];
+                    if (c.withTransparency && s[0] < layout.transparency.size())
+                        expected[3] = static_cast<std::uint8_t>(layout.transparency[s[0]]);
                     break;
                 case PNG_COLOR_TYPE_GRAY:
                 case PNG_COLOR_TYPE_GRAY_ALPHA:
                     expected[0] = expected[1] = expected[2] = To8Bits(s[0], c.bitDepth);
                     if (channels == 2) expected[3] = To8Bits(s[1], c.bitDepth);
-                    if (c.withTransparency && s[0] == spec.transparency[0]) expected[3] = 0;
+                    if (c.withTransparency && s[0] == layout.transparency[0]) expected[3] = 0;
                     break;
                 default:
                     for (int k = 0; k < channels; ++k) expected[k] = To8Bits(s[k], c.bitDepth);
-                    if (c.withTransparency && s[0] == spec.transparency[0] && s[1] == spec.transparency[1] &&
-                        s[2] == spec.transparency[2])
+                    if (c.withTransparency && s[0] == layout.transparency[0] && s[1] == layout.transparency[1] &&
+                        s[2] == layout.transparency[2])
                         expected[3] = 0;
                     break;
             }
@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A PNG whose image data stops early is refused, not shown half-grey.
 TEST(PngDecoder, RefusesMissingImageData) {
-    PngSpec spec{16, 16, PNG_COLOR_TYPE_RGB, 8, false, std::vector<std::uint16_t>(16 * 16 * 3, 77), {}, {}};
-    test_pictures::Bytes bytes = EncodePng(spec);
+    PngLayout layout{16, 16, PNG_COLOR_TYPE_RGB, 8, false, std::vector<std::uint16_t>(16 * 16 * 3, 77), {}, {}};
+    test_pictures::Bytes bytes = EncodePng(layout);
     ASSERT_FALSE(codec::DecodePicture(bytes).empty());
     bytes.resize(bytes.size() - 20);  // cuts into the last IDAT
     EXPECT_TRUE(codec::DecodePicture(bytes).empty());
