@@ -21,6 +21,17 @@ Placement Place(const Image& target, const Image& picture, std::int64_t x, std::
     return {on, SaturatingSub(on.x0, x), SaturatingSub(on.y0, y)};
 }
 
+// Calls drawRow(out, in, width) for each row of the placed part: `out` at the row's first
+// target pixel, `in` at the matching picture pixel, `width` pixels long.
+template <typename DrawRow>
+void ForEachPlacedRow(Image& target, const Image& picture, const Placement& p, DrawRow drawRow) {
+    const auto width = static_cast<int>(p.onTarget.width());
+    for (std::int64_t ty = p.onTarget.y0; ty < p.onTarget.y1; ++ty) {
+        drawRow(target.pixel(static_cast<int>(p.onTarget.x0), static_cast<int>(ty)),
+                picture.pixel(static_cast<int>(p.sourceX), static_cast<int>(p.sourceY + ty - p.onTarget.y0)), width);
+    }
+}
+
 std::uint8_t ClampByte(int value) {
     return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
@@ -36,14 +47,10 @@ void DrawPicture(Image& target, const Image& picture, std::int64_t x, std::int64
     if (p.onTarget.empty()) return;
     const int tc = target.channels();
     const int sc = picture.channels();
-    const auto width = static_cast<int>(p.onTarget.width());
-    for (std::int64_t ty = p.onTarget.y0; ty < p.onTarget.y1; ++ty) {
-        std::uint8_t* out = target.pixel(static_cast<int>(p.onTarget.x0), static_cast<int>(ty));
-        const std::uint8_t* in = picture.pixel(static_cast<int>(p.sourceX),
-                                               static_cast<int>(p.sourceY + ty - p.onTarget.y0));
+    ForEachPlacedRow(target, picture, p, [tc, sc](std::uint8_t* out, const std::uint8_t* in, int width) {
         if (tc == 3 && sc == 3) {
             std::memcpy(out, in, static_cast<std::size_t>(width) * 3);
-            continue;
+            return;
         }
         for (int i = 0; i < width; ++i, out += tc, in += sc) {
             out[0] = in[0];
@@ -51,7 +58,7 @@ void DrawPicture(Image& target, const Image& picture, std::int64_t x, std::int64
             out[2] = in[2];
             if (tc == 4) out[3] = 255;
         }
-    }
+    });
 }
 
 void DrawPictureAlpha(Image& target, const Image& picture, std::int64_t x, std::int64_t y,
@@ -61,11 +68,7 @@ void DrawPictureAlpha(Image& target, const Image& picture, std::int64_t x, std::
     if (p.onTarget.empty() || o == 0) return;
     const int tc = target.channels();
     const int sc = picture.channels();
-    const auto width = static_cast<int>(p.onTarget.width());
-    for (std::int64_t ty = p.onTarget.y0; ty < p.onTarget.y1; ++ty) {
-        std::uint8_t* out = target.pixel(static_cast<int>(p.onTarget.x0), static_cast<int>(ty));
-        const std::uint8_t* in = picture.pixel(static_cast<int>(p.sourceX),
-                                               static_cast<int>(p.sourceY + ty - p.onTarget.y0));
+    ForEachPlacedRow(target, picture, p, [tc, sc, o](std::uint8_t* out, const std::uint8_t* in, int width) {
         for (int i = 0; i < width; ++i, out += tc, in += sc) {
             const std::uint32_t a = ScaleAlpha(o, sc == 4 ? in[3] : 255);
             if (tc == 3) {
@@ -81,7 +84,7 @@ void DrawPictureAlpha(Image& target, const Image& picture, std::int64_t x, std::
                 out[3] = OverAlpha(a, t);
             }
         }
-    }
+    });
 }
 
 void FillBoxAlpha(Image& target, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
