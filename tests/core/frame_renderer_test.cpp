@@ -67,6 +67,15 @@ const std::uint8_t* At(const gfx::Image& image, std::int64_t x, std::int64_t y) 
     return image.pixel(static_cast<int>(x), static_cast<int>(y));
 }
 
+// How many pixels of the image have a red channel for which `holds` is true.
+template <typename Holds>
+int CountRed(const gfx::Image& image, Holds holds) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += holds(image.pixel(x, y)[0]) ? 1 : 0;
+    return count;
+}
+
 TEST(AnchorGrid, OffsetsTruncateAndIgnoreIndicesOffTheGrid) {
     struct Case {
         std::int64_t anchor, column, row;
@@ -218,14 +227,10 @@ TEST(FrameRenderer, OutlineOpacityScalesTheHalo) {
     stage.settings.Alpha = 128;
     stage.redraw();
     // Beside a solid stem the halo is opaque white laid at 128: (255 × 128 + 100 × 127) / 255.
-    int halfWhite = 0;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x) halfWhite += At(stage.canvas(), x, y)[0] == 177;
-    EXPECT_GT(halfWhite, 50);
+    EXPECT_GT(CountRed(stage.canvas(), [](std::uint8_t red) { return red == 177; }), 50);
     stage.settings.Alpha = 0;
     stage.redraw();
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x) ASSERT_NE(At(stage.canvas(), x, y)[0], 177);
+    EXPECT_EQ(CountRed(stage.canvas(), [](std::uint8_t red) { return red == 177; }), 0);
 }
 
 TEST(FrameRenderer, ChangeDetection) {
@@ -337,10 +342,7 @@ TEST(FrameRenderer, LabelsAreClippedAtEveryEdge) {
         stage.settings.bText = EncodeBackdrop(BackdropMode::Outline, 0xFFFFFF);
         stage.settings.Border = 10;
         stage.redraw();
-        int changed = 0;
-        for (int py = 0; py < 300; ++py)
-            for (int px = 0; px < 400; ++px) changed += At(stage.canvas(), px, py)[0] != 100;
-        EXPECT_GT(changed, 100) << x << ',' << y;
+        EXPECT_GT(CountRed(stage.canvas(), [](std::uint8_t red) { return red != 100; }), 100) << x << ',' << y;
 
         // The part on the picture is what an unclipped drawing on a larger picture shows.
         Stage large;
@@ -403,10 +405,7 @@ TEST(FrameRenderer, FontSizesOfNoneOrAboveTheLimit) {
     none.settings.bText = 0;
     none.settings.Border = 1;
     none.redraw();  // no label: only the 2 × 2 margin square of the box
-    int black = 0;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x) black += At(none.canvas(), x, y)[0] == 0;
-    EXPECT_EQ(black, 4);
+    EXPECT_EQ(CountRed(none.canvas(), [](std::uint8_t red) { return red == 0; }), 4);
 
     Stage huge, limit;
     huge.settings.FontSize = 5000;
