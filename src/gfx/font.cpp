@@ -76,12 +76,14 @@ Font::Font(std::shared_ptr<FaceEntry> face, int pixelSize)
 
 Font::~Font() = default;
 
-bool Font::ready() const {
-    return shaper_ != nullptr && pixelSize_ > 0;
-}
+bool Font::ready() const { return shaper_ != nullptr; }
 
 hb_buffer_t* Font::shape(std::string_view utf8) {
     hb_buffer_t* buffer = shaper_->buffer.get();
+    // A redraw measures and draws the same label several times; it is shaped once.
+    if (shapedValid_ && utf8 == shapedText_) return buffer;
+    shapedText_.assign(utf8);
+    shapedValid_ = true;
     hb_buffer_reset(buffer);
     // Invalid UTF-8 sequences come out as replacement glyphs; nothing is read past the end.
     const auto length = static_cast<int>(std::min<std::size_t>(utf8.size(), INT32_MAX));
@@ -107,10 +109,6 @@ void Font::forEachGlyph(std::string_view utf8, const Rect& clip, const GlyphSink
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    if (cachedBytes_ > GlyphCacheBudget) {
-        glyphs_.clear();
-        cachedBytes_ = 0;
-    }
     GlyphBitmap scratch;
     std::int64_t pen = 0;  // 26.6
     for (unsigned i = 0; i < count; ++i) {
@@ -137,10 +135,15 @@ const GlyphBitmap& Font::glyph(std::uint32_t index, GlyphBitmap& scratch) {
         rendered.left = face->glyph->bitmap_left;
         rendered.top = -face->glyph->bitmap_top;
     }
-    // Within one line the budget may run out; such glyphs are drawn without being kept.
-    if (cachedBytes_ + rendered.coverage.size() > GlyphCacheBudget) {
+    // A glyph larger than the whole budget is drawn without being kept. Otherwise a full
+    // cache starts afresh: every bitmap handed out earlier has been drawn already.
+    if (rendered.coverage.size() > GlyphCacheBudget) {
         scratch = std::move(rendered);
         return scratch;
+    }
+    if (cachedBytes_ + rendered.coverage.size() > GlyphCacheBudget) {
+        glyphs_.clear();
+        cachedBytes_ = 0;
     }
     cachedBytes_ += rendered.coverage.size();
     return glyphs_.emplace(index, std::move(rendered)).first->second;
@@ -149,7 +152,9 @@ const GlyphBitmap& Font::glyph(std::uint32_t index, GlyphBitmap& scratch) {
 FontEngine::FontEngine() : libraries_(std::make_shared<Libraries>()) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) == 0) libraries_->freetype.reset(library);
-    libraries_->fontconfig.reset(FcInitLoadConfigAndFonts());
+    // The process's own configuration, which the font list reads too: loading a second one
+    // would scan every installed font again.
+    libraries_->fontconfig.reset(FcConfigReference(nullptr));
 }
 
 FontEngine::~FontEngine() = default;

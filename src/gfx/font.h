@@ -89,6 +89,8 @@ private:
     int ascender_ = 0;
     int descender_ = 0;
     Rect glyphBounds_;  // every glyph's extent around its origin, pixels, y down
+    std::string shapedText_;  // what the shaper's buffer holds, once shapedValid_
+    bool shapedValid_ = false;
     std::unordered_map<std::uint32_t, GlyphBitmap> glyphs_;
     std::size_t cachedBytes_ = 0;
 };
