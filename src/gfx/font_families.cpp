@@ -1,22 +1,11 @@
 #include "gfx/font_families.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
-#include <memory>
+
+#include "gfx/font_handles.h"
 
 namespace gfx {
 namespace {
-
-struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-struct ObjectSetDeleter {
-    void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
-};
-struct FontSetDeleter {
-    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
-};
 
 constexpr char32_t Replacement = 0xFFFD;
 
@@ -87,12 +76,10 @@ std::u16string SortKey(std::string_view name) {
 std::vector<std::string> EnumerateFontFamilies() {
     std::vector<std::string> families;
     // No family, no language, no style asked for: every font the configuration knows.
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
-    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
-        FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr)));
+    handles::FontconfigPattern pattern(FcPatternCreate());
+    handles::FontconfigObjectSet objects(FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr)));
     if (!pattern || !objects) return families;
-    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
-        FcFontList(nullptr, pattern.get(), objects.get()));
+    handles::FontconfigFontSet fonts(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!fonts) return families;
     families.reserve(static_cast<std::size_t>(std::max(fonts->nfont, 0)));
     for (int k = 0; k < fonts->nfont; ++k) {

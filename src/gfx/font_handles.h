@@ -30,14 +30,17 @@ struct HarfBuzzFontDeleter {
 struct HarfBuzzBufferDeleter {
     void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
 };
-struct HarfBuzzBlobDeleter {
-    void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
-};
 struct FontconfigConfigDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
 struct FontconfigPatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct FontconfigObjectSetDeleter {
+    void operator()(FcObjectSet* objects) const { FcObjectSetDestroy(objects); }
+};
+struct FontconfigFontSetDeleter {
+    void operator()(FcFontSet* fonts) const { FcFontSetDestroy(fonts); }
 };
 
 // FT_Library, FT_Face and FT_Size are themselves pointer types.
@@ -47,8 +50,9 @@ using FreeTypeSize = std::unique_ptr<std::remove_pointer_t<FT_Size>, FreeTypeSiz
 using HarfBuzzFace = std::unique_ptr<hb_face_t, HarfBuzzFaceDeleter>;
 using HarfBuzzFont = std::unique_ptr<hb_font_t, HarfBuzzFontDeleter>;
 using HarfBuzzBuffer = std::unique_ptr<hb_buffer_t, HarfBuzzBufferDeleter>;
-using HarfBuzzBlob = std::unique_ptr<hb_blob_t, HarfBuzzBlobDeleter>;
 using FontconfigConfig = std::unique_ptr<FcConfig, FontconfigConfigDeleter>;
 using FontconfigPattern = std::unique_ptr<FcPattern, FontconfigPatternDeleter>;
+using FontconfigObjectSet = std::unique_ptr<FcObjectSet, FontconfigObjectSetDeleter>;
+using FontconfigFontSet = std::unique_ptr<FcFontSet, FontconfigFontSetDeleter>;
 
 }  // namespace gfx::handles
