@@ -4,14 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <vector>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
+#include "codec/jpeg_decoder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -147,58 +143,20 @@ TEST(JpegWriter, WritesBaselineJfifWithDefaultSampling) {
     EXPECT_FALSE(markers.restartInterval);
 }
 
-struct JpegDecodeErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void OnDecodeError(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegDecodeErrors*>(cinfo->err)->jump, 1);
-}
-
-// All decoding calls that may long-jump back; this frame holds no object with a destructor.
-bool DecodeInto(jpeg_decompress_struct* cinfo, JpegDecodeErrors* errors, const std::vector<unsigned char>& file,
-                unsigned char* out, int width, int height) {
-    if (setjmp(errors->jump)) return false;
-    jpeg_create_decompress(cinfo);
-    jpeg_mem_src(cinfo, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(cinfo, TRUE);
-    cinfo->out_color_space = JCS_RGB;
-    jpeg_start_decompress(cinfo);
-    if (static_cast<int>(cinfo->output_width) != width || static_cast<int>(cinfo->output_height) != height ||
-        cinfo->output_components != 3)
-        return false;
-    while (cinfo->output_scanline < cinfo->output_height) {
-        JSAMPROW row[1] = {out + std::size_t{cinfo->output_scanline} * static_cast<std::size_t>(width) * 3};
-        jpeg_read_scanlines(cinfo, row, 1);
-    }
-    jpeg_finish_decompress(cinfo);
-    return true;
-}
-
-// Decodes to RGB; false on a damaged file or a size other than width × height.
-bool DecodeRgb(const std::vector<unsigned char>& file, unsigned char* out, int width, int height) {
-    JpegDecodeErrors errors{};
-    jpeg_decompress_struct cinfo{};
-    cinfo.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = OnDecodeError;
-    const bool decoded = DecodeInto(&cinfo, &errors, file, out, width, height);
-    jpeg_destroy_decompress(&cinfo);
-    return decoded;
-}
-
 // Decoding gives back the picture's colours (channel order kept) within JPEG's loss.
 TEST(JpegWriter, DecodesBackToTheSameColours) {
     const gfx::Image image = TwoColourImage();
     TempFolder folder;
     const std::string path = folder / "out.jpg";
     ASSERT_TRUE(codec::WriteJpeg(image, path, 9));
-    std::vector<unsigned char> decoded(image.stride() * 16);
-    ASSERT_TRUE(DecodeRgb(ReadBytes(path), decoded.data(), 32, 16));
+    const gfx::Image decoded = codec::DecodeJpeg(ReadBytes(path));
+    ASSERT_EQ(decoded.width(), 32);
+    ASSERT_EQ(decoded.height(), 16);
+    ASSERT_EQ(decoded.channels(), 3);
     for (const int x : {4, 27})
         for (int channel = 0; channel < 3; ++channel) {
             const int expected = image.pixel(x, 8)[channel];
-            const int actual = decoded[(8 * 32 + static_cast<std::size_t>(x)) * 3 + static_cast<std::size_t>(channel)];
+            const int actual = decoded.pixel(x, 8)[channel];
             EXPECT_NEAR(actual, expected, 6) << "x " << x << " channel " << channel;
         }
 }
