@@ -13,20 +13,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "codec/jpeg_writer.h"
-#include "codec/png_writer.h"
 #include "core/backdrop.h"
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
+#include "core/output_format.h"
 #include "core/settings.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -77,9 +76,8 @@ struct Scene {
         settings.bText = core::EncodeBackdrop(core::BackdropMode::Outline, 0x000000);
         settings.Border = 2;
         renderer.fitMainCanvas();
-        picture.path = (folder / "clip.jpg").string();
+        picture.path = folder / "clip.jpg";
     }
-    ~Scene() { std::filesystem::remove_all(folder); }
 
     core::RenderForOutput render() {
         return [this](const std::optional<std::string>& text, bool raw) -> const gfx::Image& {
@@ -88,10 +86,7 @@ struct Scene {
         };
     }
 
-    std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stampello-bench-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(pattern.data()));
-    }();
+    testing_support::TempFolder folder;
     core::Settings settings;
     core::BasePicture picture;
     core::FrameRenderer renderer{settings, picture};
@@ -111,18 +106,18 @@ std::int64_t ProcStatusKilobytes(const char* field) {
 }
 
 // Encodes the 51 frames the series would write, rendering each outside the timing.
-void EncodeOnly(benchmark::State& state, std::int64_t format) {
+void EncodeOnly(benchmark::State& state, std::int64_t formatNumber) {
     Scene& scene = TheScene();
+    const core::OutputFormat format = *core::OutputFormatFor(formatNumber);
     const core::RenderForOutput render = scene.render();
     for (auto _ : state) {
         for (std::int64_t i = 1; i <= kFrames; ++i) {
             state.PauseTiming();
             const bool last = i == kFrames;
             const gfx::Image frame = render(last ? std::string("End") : std::to_string(i), last);
-            const std::string path = (scene.folder / ("encode." + std::to_string(i))).string();
+            const std::string path = scene.folder / ("encode." + std::to_string(i) + format.extension);
             state.ResumeTiming();
-            const bool written = format == 0 ? codec::WritePng(frame, path + ".png") : codec::WriteJpeg(frame, path + ".jpg", 9);
-            if (!written) state.SkipWithError("encode failed");
+            if (!core::WriteFrame(frame, path, format)) state.SkipWithError("encode failed");
         }
     }
 }
