@@ -320,7 +320,8 @@ void MainWindow::RefitWindow() {
     move(corner.x() + (width() - newWidth) / 2, corner.y() + (height() - newHeight) / 2);
     setFixedSize(newWidth, newHeight);
 
-    studio_.renderer.fitMainCanvas();
+    // The renderer sizes its canvas to the picture as it draws; blanking it here would
+    // leave it white when the redraw finds nothing changed (a cancelled "Load Image").
     mainCanvas_->setCanvasSize(pictureWidth, pictureHeight);
     mainCanvas_->move(ColumnWidth, CanvasTop);
     const int bottom = newHeight - BottomButtonsAboveEdge;

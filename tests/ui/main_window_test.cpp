@@ -462,6 +462,11 @@ TEST_F(MainWindowTest, LoadImageCancelledKeepsPictureAndPlace) {
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(files.requests.back().preset, studio.picture.path);
     EXPECT_EQ(finishes, 0);
+
+    // Cancelled with nothing changed: the canvas keeps showing the frame.
+    const gfx::Image shown = studio.renderer.mainCanvas();
+    control<QAbstractButton>("LoadImageButton")->click();
+    EXPECT_TRUE(studio.renderer.mainCanvas() == shown);
 }
 
 TEST_F(MainWindowTest, LoadImageFitsANewPictureAndKeepsTheAnchor) {
