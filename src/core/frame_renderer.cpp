@@ -168,17 +168,17 @@ void FrameRenderer::RenderFrame(const std::optional<std::string>& text, bool raw
     }
     gfx::DrawTextTransparent(s.canvas, font, labelText, tx, ty, gfx::UnpackColour(settings.cText));
 
-    // The preview shows the frame as written, so it is taken before the overlay goes on.
-    gfx::Image frame;
-    const bool hud = !forOutput && settings.Hud != 0;
-    if (hud) {
-        frame = s.canvas;
-        DrawHudOverlay(s.canvas, s.watchedLabel, s.durationBadge);
+    if (forOutput) {
+        if (s.listener) s.listener->mainCanvasChanged();
+        return;
     }
-    if (s.listener) s.listener->mainCanvasChanged();
-    if (forOutput) return;
-    DrawPreview(s.preview, hud ? frame : s.canvas, s.watchedLabel, s.durationBadge);
-    if (s.listener) s.listener->previewCanvasChanged();
+    // The preview shows the frame as written, so it is drawn before the overlay goes on.
+    DrawPreview(s.preview, s.canvas, s.watchedLabel, s.durationBadge);
+    if (settings.Hud != 0) DrawHudOverlay(s.canvas, s.watchedLabel, s.durationBadge);
+    if (s.listener) {
+        s.listener->mainCanvasChanged();
+        s.listener->previewCanvasChanged();
+    }
 }
 
 void FrameRenderer::setExampleSlider(int position) {
