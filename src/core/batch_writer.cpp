@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <thread>
 #include <utility>
 
@@ -34,13 +33,14 @@ public:
         if (pool_) pool_->WaitForRoom(drainEvents_);
     }
 
-    void Write(gfx::Image frame, std::string path) {
+    // An encoder thread gets its own copy of the frame; inline, the canvas is written as it is.
+    void Write(const gfx::Image& frame, std::string path) {
         if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
         if (!pool_) {
             Count(WriteFrame(frame, path, format_));
             return;
         }
-        pool_->Submit([this, frame = std::move(frame), path = std::move(path)] { Count(WriteFrame(frame, path, format_)); });
+        pool_->Submit([this, frame, path = std::move(path)] { Count(WriteFrame(frame, path, format_)); });
     }
 
     SeriesReport Finish() {
