@@ -159,7 +159,8 @@ void MainWindow::buildControls() {
     loadImageButton_ = Button(w, "LoadImageButton", "Load Image", 10, 10, 250, 20);
     Caption(w, nullptr, "Font", 10, 40, 50, 20);
     fontCombo_ = Place<QComboBox>(w, "FontCombo", 60, 40, 200, 20);
-    fontSizeSlider_ = Slider(w, "FontSizeSlider", 60, 70, 165, 30, 8, 200, false);
+    fontSizeSlider_ = Slider(w, "FontSizeSlider", 60, 70, 165, 30, core::FontSizeSliderMin,
+                             core::FontSizeSliderMax, false);
     fontSizeLabel_ = Caption(w, "FontSizeLabel", "20", 225, 70, 40, 20, Qt::AlignHCenter);
     textColorButton_ = Button(w, "TextColorButton", "Color (shift+click=pick)", 60, 110, 200, 20);
     Caption(w, nullptr, "Back", 10, 140, 50, 20);
@@ -430,8 +431,7 @@ void MainWindow::saveSettingsAs() {
 void MainWindow::loadSettingsFrom() {
     const std::string chosen = files_.chooseOpenFile(ChooserTitle, std::string(), SettingsFilters);
     if (chosen.empty()) return;
-    loadSettingsFile(chosen);
-    redraw();
+    loadSettingsFile(chosen);  // redraws
 }
 
 void MainWindow::shutDown() {

@@ -16,8 +16,7 @@ std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& file
     auto window = std::make_unique<MainWindow>(studio, files, colours);
     window->fillLists(gfx::InstalledFontList());
     window->RefitWindow();
-    window->loadSettingsFile(studio.defaultSettingsPath);
-    window->redraw();
+    window->loadSettingsFile(studio.defaultSettingsPath);  // redraws
     return window;
 }
 
