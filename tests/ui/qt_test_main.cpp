@@ -1,5 +1,5 @@
-// Runs the ui tests inside one QApplication on Qt's offscreen platform, so that they need
-// no display. Setting the platform here (before the application exists) also covers the
+// Runs a Qt test program inside one QApplication on Qt's offscreen platform, so that its
+// tests need no display. Setting the platform here (before the application exists) also covers the
 // test listing that CTest runs at build time.
 #include <QApplication>
 #include <gtest/gtest.h>
