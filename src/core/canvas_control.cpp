@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "gfx/colour.h"
+
 namespace core {
 namespace {
 
@@ -21,7 +23,7 @@ std::optional<std::int64_t> PixelColour(const gfx::Image& image, std::int64_t x,
     if (image.empty() || image.channels() < 3) return std::nullopt;
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return std::nullopt;
     const std::uint8_t* p = image.pixel(static_cast<int>(x), static_cast<int>(y));
-    return std::int64_t{p[0]} + std::int64_t{p[1]} * 256 + std::int64_t{p[2]} * 65536;
+    return gfx::PackColour(p[0], p[1], p[2]);
 }
 
 }  // namespace

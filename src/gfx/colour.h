@@ -21,4 +21,9 @@ constexpr Rgba UnpackColour(std::int64_t packed, std::uint8_t alpha = 255) {
             static_cast<std::uint8_t>((bits >> 16) & 0xFF), alpha};
 }
 
+// The packed form of a colour: red + green × 256 + blue × 65536.
+constexpr std::int64_t PackColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return std::int64_t{r} + std::int64_t{g} * 256 + std::int64_t{b} * 65536;
+}
+
 }  // namespace gfx

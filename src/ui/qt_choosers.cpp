@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "gfx/colour.h"
+
 namespace ui {
 
 QString QtNameFilters(const std::string& filters) {
@@ -23,13 +25,14 @@ QString QtNameFilters(const std::string& filters) {
 }
 
 QColor ToQColor(std::int64_t colour) {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
+    const gfx::Rgba rgb = gfx::UnpackColour(colour);
+    return QColor(rgb.r, rgb.g, rgb.b);
 }
 
 std::int64_t FromQColor(const QColor& colour) {
-    return std::int64_t{colour.red()} + std::int64_t{colour.green()} * 256 +
-           std::int64_t{colour.blue()} * 65536;
+    // QColor's channels are 0 … 255 already.
+    return gfx::PackColour(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                           static_cast<std::uint8_t>(colour.blue()));
 }
 
 namespace {
