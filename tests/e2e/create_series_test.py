@@ -15,22 +15,17 @@ import os
 import shutil
 import sys
 
-from stampello_driver import MAIN_TITLE, DriverError, Session, wait_until
+from stampello_driver import ABOUT_TITLE, MAIN_TITLE, DriverError, Session, wait_until
 
-ABOUT_TITLE = "About ..."
 PICTURE_WIDTH, PICTURE_HEIGHT = 64, 36
 PICK_AT = (2, 2)
 MENU_AT = (40, 20)
 
 
-# Inner-area coordinates of the bottom buttons' middles: "Create" spans x 10 … 230 and
-# "?" x 230 … 260, both y H' − 30 … H' − 10.
+# Inner-area coordinates of the middle of "Create", which spans x 10 … 230 and
+# y H' − 30 … H' − 10.
 def create_button_middle(inner_height):
     return 120, inner_height - 20
-
-
-def about_button_middle(inner_height):
-    return 245, inner_height - 20
 
 
 def okay_button_middle(about_geometry):
@@ -69,15 +64,15 @@ def choose_right_from_position_menu(session, window):
     session.wait_for_no_popup()
 
 
-def close_about_both_ways(session, window, height):
-    session.click(window, *about_button_middle(height))
+def close_about_both_ways(session, window):
+    session.click_about_button(window)
     session.close_window(session.find_window(ABOUT_TITLE))
     if session.process.poll() is not None:
         raise DriverError("closing the About dialog ended the program")
     if os.path.exists(os.path.join(session.workdir, "Stampello.ini")):
         raise DriverError("closing the About dialog wrote the settings file")
 
-    session.click(window, *about_button_middle(height))
+    session.click_about_button(window)
     about = session.find_window(ABOUT_TITLE)
     session.click(about, *okay_button_middle(session.geometry(about)))
     session.wait_window_gone(about)
@@ -99,7 +94,7 @@ def main(program, fixture):
 
         colour = pick_text_colour(session, window)
         choose_right_from_position_menu(session, window)
-        close_about_both_ways(session, window, height)
+        close_about_both_ways(session, window)
 
         expected = ["ep.%05d.png" % n for n in range(1, 51)] + ["ep.End.png"]
         session.click(window, *create_button_middle(height))

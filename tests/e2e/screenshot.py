@@ -10,9 +10,8 @@ import subprocess
 import sys
 import time
 
-from stampello_driver import MAIN_TITLE, Session
+from stampello_driver import ABOUT_TITLE, MAIN_TITLE, Session
 
-ABOUT_TITLE = "About ..."
 PAINT_SECONDS = 0.5  # a window just shown gets this long to paint before the shot
 
 
@@ -39,8 +38,7 @@ def main(program, picture, window_output, about_output):
         session.screenshot(screen)
         crop(screen, [frame], window_output)
 
-        # "?" is at x 230 … 260, y H' − 30 … H' − 10 of the window's inner area.
-        session.click(window, 245, frame[3] - 20)
+        session.click_about_button(window)
         about = session.find_window(ABOUT_TITLE)
         time.sleep(PAINT_SECONDS)
         session.screenshot(screen)

@@ -14,6 +14,7 @@ import tempfile
 import time
 
 MAIN_TITLE = "Stampello (Build 17)"
+ABOUT_TITLE = "About ..."
 CHOOSER_TITLE = "Stampello"
 WAIT_SECONDS = 30
 CANVAS_LEFT = 270
@@ -181,6 +182,11 @@ class Session:
         self.xdotool("click", button)
         for key in reversed(modifiers):
             self.xdotool("keyup", key)
+
+    def click_about_button(self, window):
+        """Clicks "?", which spans x 230 … 260 and y H' − 30 … H' − 10 of the inner area."""
+        _, _, _, height = self.geometry(window)
+        self.click(window, 245, height - 20)
 
     def click_canvas(self, window, x, y, button=1, modifiers=()):
         """Clicks at picture pixel (x, y) of the main canvas, which stands at (270, 10)."""
