@@ -1,7 +1,6 @@
 #include "about/about_module.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,15 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace about {
 namespace {
-
-namespace fs = std::filesystem;
 
 void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -33,9 +30,6 @@ protected:
         params().website = "https://stampello.example.org";
         params().credits_mem = "Icon:\r\nThe Stampello developers\r\n";
         params().license_mem = "Component: zlib \xC3\xA9";
-    }
-    ~AboutModuleTest() override {
-        for (const auto& file : files_) fs::remove(file);
     }
 
     AboutParams& params() { return module_.params(); }
@@ -59,18 +53,11 @@ protected:
         }
         return count == 1 ? shown : "";
     }
-    std::string WriteFile(const std::string& bytes) {
-        const fs::path path = fs::temp_directory_path() /
-                              ("stampello_about_" + std::to_string(::getpid()) + "_" + std::to_string(files_.size()));
-        std::ofstream(path, std::ios::binary) << bytes;
-        files_.push_back(path);
-        return path.string();
-    }
 
     QWidget main_;
     std::vector<std::string> opened_;
     AboutModule module_;
-    std::vector<fs::path> files_;
+    testing_support::TempFolder folder_;
 };
 
 TEST_F(AboutModuleTest, OpensOnTheGeneralPageOwnedByTheMainWindow) {
@@ -115,8 +102,8 @@ TEST_F(AboutModuleTest, OnlyOkayRemainsWithoutCreditsAndLicence) {
 TEST_F(AboutModuleTest, PageFilesAreReadWholeUpToAZeroByteWithTheirMark) {
     params().credits_mem = nullptr;
     params().license_mem = nullptr;
-    params().credits_file = WriteFile(std::string("\xEF\xBB\xBFThanks\r\nto all\0hidden", 24));
-    params().license_file = WriteFile("");
+    params().credits_file = folder_.Write("credits.txt", std::string("\xEF\xBB\xBFThanks\r\nto all\0hidden", 24));
+    params().license_file = folder_.Write("license.txt", "");
     Open();
     EXPECT_EQ(EditorText("editCredits"), QChar(0xFEFF) + QString("Thanks\nto all"));
     EXPECT_EQ(EditorText("editLicense"), "");
@@ -125,7 +112,7 @@ TEST_F(AboutModuleTest, PageFilesAreReadWholeUpToAZeroByteWithTheirMark) {
 }
 
 TEST_F(AboutModuleTest, TextInMemoryWinsOverTheFileAndAMissingFileGivesAnEmptyPage) {
-    params().credits_file = WriteFile("from the file");
+    params().credits_file = folder_.Write("credits.txt", "from the file");
     params().license_mem = nullptr;
     params().license_file = "/nonexistent/stampello/license.txt";
     Open();

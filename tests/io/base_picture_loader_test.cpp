@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "codec/picture_builders.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -38,29 +36,6 @@ public:
 
 private:
     std::deque<std::string> answers_;
-};
-
-class PictureFolder {
-public:
-    PictureFolder() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() / ("stampello-load-" + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~PictureFolder() { std::filesystem::remove_all(path_); }
-    PictureFolder(const PictureFolder&) = delete;
-    PictureFolder& operator=(const PictureFolder&) = delete;
-
-    std::string write(const std::string& name, const Bytes& bytes) const {
-        const std::filesystem::path file = path_ / name;
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return file.string();
-    }
-    std::string pathOf(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
 };
 
 Bytes SolidPng(int size, std::uint16_t r, std::uint16_t g, std::uint16_t b) {
@@ -92,9 +67,9 @@ TEST(LoadBasePicture, CancelKeepsEverythingAndAsksWithTitlePresetAndFilters) {
 }
 
 TEST(LoadBasePicture, ContentDecidesNotTheName) {
-    PictureFolder folder;
+    testing_support::TempFolder folder;
     const Bytes jpeg = test_pictures::EncodeJpeg(10, 6, test_pictures::JpegColours::Rgb, Bytes(10 * 6 * 3, 128));
-    const std::string path = folder.write("thumbnail.png", jpeg);
+    const std::string path = folder.Write("thumbnail.png", jpeg);
     core::BasePicture picture = LoadedPicture();
     ScriptedChooser chooser({path});
     io::LoadBasePicture(picture, chooser);
@@ -108,16 +83,16 @@ TEST(LoadBasePicture, ContentDecidesNotTheName) {
 }
 
 TEST(LoadBasePicture, FailuresLeaveNoPictureButRecordThePathAndANewIdentity) {
-    PictureFolder folder;
+    testing_support::TempFolder folder;
     Bytes cutPng = SolidPng(8, 1, 2, 3);
     cutPng.resize(cutPng.size() / 2);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing file", folder.pathOf("nowhere.jpg")},
-        {"a folder", folder.pathOf("")},
-        {"empty file", folder.write("empty.png", {})},
-        {"TGA", folder.write("clip.tga", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 9, 9, 9})},
-        {"TIFF", folder.write("clip.tif", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0})},
-        {"damaged PNG", folder.write("cut.png", cutPng)},
+        {"missing file", folder / "nowhere.jpg"},
+        {"a folder", folder.path().string()},
+        {"empty file", folder.Write("empty.png", Bytes{})},
+        {"TGA", folder.Write("clip.tga", Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 9, 9, 9})},
+        {"TIFF", folder.Write("clip.tif", Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0})},
+        {"damaged PNG", folder.Write("cut.png", cutPng)},
     };
     for (const auto& [label, path] : cases) {
         core::BasePicture picture = LoadedPicture();
@@ -130,9 +105,9 @@ TEST(LoadBasePicture, FailuresLeaveNoPictureButRecordThePathAndANewIdentity) {
 }
 
 TEST(LoadBasePicture, SameSizedReloadShowsTheNewPictureUnderANewIdentity) {
-    PictureFolder folder;
-    const std::string red = folder.write("red.png", SolidPng(4, 255, 0, 0));
-    const std::string blue = folder.write("blue.png", SolidPng(4, 0, 0, 255));
+    testing_support::TempFolder folder;
+    const std::string red = folder.Write("red.png", SolidPng(4, 255, 0, 0));
+    const std::string blue = folder.Write("blue.png", SolidPng(4, 0, 0, 255));
     core::BasePicture picture;
     ScriptedChooser chooser({red, blue, red});
 

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace io {
 namespace {
 
@@ -17,25 +19,6 @@ namespace fs = std::filesystem;
 
 class SettingsFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("stampello_settings_" + std::to_string(::getpid()) + "_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
-    }
-
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(PathOf(name), std::ios::binary) << bytes;
-        return PathOf(name);
-    }
-
     static std::string Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -43,7 +26,7 @@ protected:
         return s.str();
     }
 
-    fs::path folder_;
+    testing_support::TempFolder folder_;
 };
 
 core::Settings DefaultsFor640x360() {
@@ -54,7 +37,7 @@ core::Settings DefaultsFor640x360() {
 }
 
 TEST_F(SettingsFileTest, SavesTheDefaultsByteForByte) {
-    const std::string path = PathOf("Stampello.ini");
+    const std::string path = folder_ / "Stampello.ini";
     ASSERT_TRUE(SaveSettings(path, DefaultsFor640x360()));
     EXPECT_EQ(Contents(path),
               "\xEF\xBB\xBF\r\n"
@@ -75,7 +58,7 @@ TEST_F(SettingsFileTest, SavesTheDefaultsByteForByte) {
               "Format = 0\r\n"
               "Hud = 0\r\n"
               "Alpha = 255\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1)
         << "no temporary file may remain";
 }
 
@@ -98,7 +81,7 @@ TEST_F(SettingsFileTest, RoundTripKeepsEveryFieldButLeadingBlanksOfTexts) {
     saved.Format = 7;
     saved.Hud = 1;
     saved.Alpha = 0;
-    const std::string path = PathOf("round.ini");
+    const std::string path = folder_ / "round.ini";
     ASSERT_TRUE(SaveSettings(path, saved));
 
     core::Settings loaded;
@@ -114,7 +97,7 @@ TEST_F(SettingsFileTest, LineBreaksInTextsAreSavedAsBlanks) {
     s.PreText = "a\r\nb";
     s.LastText = "\nEnd\r";
     s.SufText = "Alpha = 1";  // must stay a value, not become a key line
-    const std::string path = PathOf("breaks.ini");
+    const std::string path = folder_ / "breaks.ini";
     ASSERT_TRUE(SaveSettings(path, s));
     const std::string text = Contents(path);
     EXPECT_NE(text.find("PreText = a  b\r\n"), std::string::npos);
@@ -130,7 +113,7 @@ TEST_F(SettingsFileTest, LineBreaksInTextsAreSavedAsBlanks) {
 
 TEST_F(SettingsFileTest, OneKeyFileChangesOnlyThatField) {
     core::Settings s = DefaultsFor640x360();
-    ASSERT_TRUE(LoadSettings(Write("one.ini", "alpha=100"), s));
+    ASSERT_TRUE(LoadSettings(folder_.Write("one.ini", "alpha=100"), s));
     core::Settings expected = DefaultsFor640x360();
     expected.Alpha = 100;
     EXPECT_EQ(s, expected);
@@ -147,30 +130,30 @@ TEST_F(SettingsFileTest, FilesThatLoadNothing) {
     };
     for (const auto& c : cases) {
         core::Settings s = DefaultsFor640x360();
-        EXPECT_TRUE(LoadSettings(Write("nothing.ini", c.bytes), s)) << c.label;
+        EXPECT_TRUE(LoadSettings(folder_.Write("nothing.ini", c.bytes), s)) << c.label;
         EXPECT_EQ(s, DefaultsFor640x360()) << c.label;
     }
     core::Settings s = DefaultsFor640x360();
-    EXPECT_FALSE(LoadSettings(PathOf("missing.ini"), s));
-    EXPECT_FALSE(LoadSettings(folder_.string(), s));
+    EXPECT_FALSE(LoadSettings(folder_ / "missing.ini", s));
+    EXPECT_FALSE(LoadSettings(folder_.path().string(), s));
     EXPECT_EQ(s, DefaultsFor640x360());
 }
 
 TEST_F(SettingsFileTest, HandEditedFileIsReadFieldByField) {
     core::Settings s;
-    ASSERT_TRUE(LoadSettings(Write("edited.ini",
-                                   "  ; my settings\n"
-                                   "FONTNAME=Caf\xE9 Sans\n"
-                                   "Alpha = 12abc\n"
-                                   "Alpha = 99\n"
-                                   "zero = abc\n"
-                                   "Anchor =\n"
-                                   "Format = -7\n"
-                                   "PreText\n"
-                                   "cText = 99999999999999999999\n"
-                                   "bText = -99999999999999999999\n"
-                                   "[More]\n"
-                                   "Hud = 1\n"),
+    ASSERT_TRUE(LoadSettings(folder_.Write("edited.ini",
+                                           "  ; my settings\n"
+                                           "FONTNAME=Caf\xE9 Sans\n"
+                                           "Alpha = 12abc\n"
+                                           "Alpha = 99\n"
+                                           "zero = abc\n"
+                                           "Anchor =\n"
+                                           "Format = -7\n"
+                                           "PreText\n"
+                                           "cText = 99999999999999999999\n"
+                                           "bText = -99999999999999999999\n"
+                                           "[More]\n"
+                                           "Hud = 1\n"),
                              s));
     EXPECT_EQ(s.FontName, "Caf\xC3\xA9 Sans");
     EXPECT_EQ(s.Alpha, 12);
@@ -210,7 +193,7 @@ TEST_F(SettingsFileTest, ClampsOnlyValuesThatWouldBreakDrawing) {
     };
     for (const auto& c : cases) {
         core::Settings s;
-        ASSERT_TRUE(LoadSettings(Write("clamp.ini", std::string(c.key) + " = " + c.value), s));
+        ASSERT_TRUE(LoadSettings(folder_.Write("clamp.ini", std::string(c.key) + " = " + c.value), s));
         EXPECT_EQ(s.*c.field, c.expected) << c.key << " = " << c.value;
     }
 }
@@ -222,57 +205,58 @@ TEST_F(SettingsFileTest, LongTextsAreCutSoThatTheSavedFileReadsAgain) {
     std::string file = "Alpha = 7\r\n";
     for (const char* key : {"PreText", "SufText", "LastText", "FontName"}) file += key + (" = " + latin1Text + "\r\n");
     core::Settings loaded;
-    ASSERT_TRUE(LoadSettings(Write("long.ini", file), loaded));
+    ASSERT_TRUE(LoadSettings(folder_.Write("long.ini", file), loaded));
     const std::string e9 = "\xC3\xA9";
     std::string expected;
     for (int i = 0; i < 32767; ++i) expected += e9;
     EXPECT_EQ(loaded.PreText, expected);
     EXPECT_EQ(loaded.FontName, expected);
 
-    ASSERT_TRUE(SaveSettings(PathOf("saved.ini"), loaded));
+    ASSERT_TRUE(SaveSettings(folder_ / "saved.ini", loaded));
     core::Settings reloaded;
-    ASSERT_TRUE(LoadSettings(PathOf("saved.ini"), reloaded));
+    ASSERT_TRUE(LoadSettings(folder_ / "saved.ini", reloaded));
     EXPECT_EQ(reloaded, loaded);
     EXPECT_EQ(reloaded.Alpha, 7);
 
     core::Settings multibyte;
     std::string euroText;
     for (int i = 0; i < 40000; ++i) euroText += "\xE2\x82\xAC";
-    ASSERT_TRUE(LoadSettings(Write("utf8.ini", "\xEF\xBB\xBFSufText = " + euroText + "\r\n"), multibyte));
+    ASSERT_TRUE(LoadSettings(folder_.Write("utf8.ini", "\xEF\xBB\xBFSufText = " + euroText + "\r\n"), multibyte));
     EXPECT_EQ(multibyte.SufText, euroText.substr(0, 3 * 32767)) << "cut between characters";
 
     core::Settings stray;
-    ASSERT_TRUE(LoadSettings(Write("stray.ini", "\xEF\xBB\xBFLastText = " + std::string(200000, '\x80')), stray));
+    ASSERT_TRUE(
+        LoadSettings(folder_.Write("stray.ini", "\xEF\xBB\xBFLastText = " + std::string(200000, '\x80')), stray));
     EXPECT_EQ(stray.LastText.size(), 4u * 32767) << "continuation bytes alone are cut by their count";
 }
 
 TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
     const std::string old = "\xEF\xBB\xBF\r\nAlpha = 1\r\n";
-    const std::string path = Write("keep.ini", old);
+    const std::string path = folder_.Write("keep.ini", old);
 
     // A folder in the way of the file: the rename fails after the new bytes were written.
-    const std::string folderInTheWay = PathOf("folder.ini");
+    const std::string folderInTheWay = folder_ / "folder.ini";
     fs::create_directory(folderInTheWay);
     EXPECT_FALSE(SaveSettings(folderInTheWay, core::Settings{}));
     EXPECT_TRUE(fs::is_directory(folderInTheWay));
 
-    EXPECT_FALSE(SaveSettings(PathOf("no/such/folder.ini"), core::Settings{}));
+    EXPECT_FALSE(SaveSettings(folder_ / "no/such/folder.ini", core::Settings{}));
     EXPECT_FALSE(SaveSettings("", core::Settings{}));
 
     if (::geteuid() != 0) {  // the superuser writes into read-only folders anyway
-        fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::permissions(folder_.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         EXPECT_FALSE(SaveSettings(path, core::Settings{}));
-        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(folder_.path(), fs::perms::owner_write, fs::perm_options::add);
     }
     EXPECT_EQ(Contents(path), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2)
         << "only keep.ini and folder.ini; no temporary file may remain";
 }
 
 TEST_F(SettingsFileTest, SaveReplacesTheFileALinkPointsTo) {
-    const std::string target = Write("target.ini", "old");
-    const std::string link = PathOf("link.ini");
+    const std::string target = folder_.Write("target.ini", "old");
+    const std::string link = folder_ / "link.ini";
     fs::create_symlink(target, link);
     ASSERT_TRUE(SaveSettings(link, core::Settings{}));
     EXPECT_TRUE(fs::is_symlink(link));
