@@ -5,9 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -17,15 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::ReadText;
+
 class SettingsFileTest : public testing::Test {
 protected:
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
     testing_support::TempFolder folder_;
 };
 
@@ -39,7 +33,7 @@ core::Settings DefaultsFor640x360() {
 TEST_F(SettingsFileTest, SavesTheDefaultsByteForByte) {
     const std::string path = folder_ / "Stampello.ini";
     ASSERT_TRUE(SaveSettings(path, DefaultsFor640x360()));
-    EXPECT_EQ(Contents(path),
+    EXPECT_EQ(ReadText(path),
               "\xEF\xBB\xBF\r\n"
               "xText = 320\r\n"
               "yText = 180\r\n"
@@ -99,7 +93,7 @@ TEST_F(SettingsFileTest, LineBreaksInTextsAreSavedAsBlanks) {
     s.SufText = "Alpha = 1";  // must stay a value, not become a key line
     const std::string path = folder_ / "breaks.ini";
     ASSERT_TRUE(SaveSettings(path, s));
-    const std::string text = Contents(path);
+    const std::string text = ReadText(path);
     EXPECT_NE(text.find("PreText = a  b\r\n"), std::string::npos);
     EXPECT_NE(text.find("LastText =  End \r\n"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
@@ -247,9 +241,8 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
         fs::permissions(folder_.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         EXPECT_FALSE(SaveSettings(path, core::Settings{}));
-        fs::permissions(folder_.path(), fs::perms::owner_write, fs::perm_options::add);
     }
-    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(ReadText(path), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2)
         << "only keep.ini and folder.ini; no temporary file may remain";
 }
@@ -260,7 +253,7 @@ TEST_F(SettingsFileTest, SaveReplacesTheFileALinkPointsTo) {
     fs::create_symlink(target, link);
     ASSERT_TRUE(SaveSettings(link, core::Settings{}));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Contents(target).substr(0, 5), "\xEF\xBB\xBF\r\n");
+    EXPECT_EQ(ReadText(target).substr(0, 5), "\xEF\xBB\xBF\r\n");
 }
 
 TEST(SettingsFileNameForSave, AppendsIniOnlyWithoutExtension) {

@@ -16,10 +16,10 @@
 
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "window_fixture.h"
 
 namespace {
@@ -425,11 +425,6 @@ TEST_F(MainWindowTest, ColourChoosersOpenAtTheCurrentColourAndKeepItOnCancel) {
     EXPECT_EQ(colours.starts, (std::vector<std::int64_t>{0x445566, 0, 0x00AA00, 0x00AA00, 0x00AA00}));
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_F(MainWindowTest, ClosingWritesTheDefaultSettingsFileWhateverElseWasUsed) {
     open(64, 36);
     QDir(folder.path()).mkdir("elsewhere");
@@ -444,10 +439,10 @@ TEST_F(MainWindowTest, ClosingWritesTheDefaultSettingsFileWhateverElseWasUsed) {
 
     EXPECT_EQ(finishes, 1);
     EXPECT_FALSE(window->isVisible());
-    const std::string stored = ReadAll(studio.defaultSettingsPath);
+    const std::string stored = testing_support::ReadText(studio.defaultSettingsPath);
     EXPECT_EQ(stored.rfind("\xEF\xBB\xBF\r\nxText = 32\r\n", 0), 0u) << stored;
     EXPECT_NE(stored.find("\r\nAlpha = 42\r\n"), std::string::npos) << stored;
-    EXPECT_EQ(ReadAll(other).find("Alpha = 42"), std::string::npos);
+    EXPECT_EQ(testing_support::ReadText(other).find("Alpha = 42"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, LoadImageCancelledKeepsPictureAndPlace) {
@@ -488,7 +483,7 @@ TEST_F(MainWindowTest, LoadImageOfAnUnreadableFileSavesAndEnds) {
     files.answers = {pathIn("clip.tga")};
     control<QAbstractButton>("LoadImageButton")->click();
     EXPECT_EQ(finishes, 1);
-    EXPECT_NE(ReadAll(studio.defaultSettingsPath).find("\r\nAlpha = 9\r\n"), std::string::npos);
+    EXPECT_NE(testing_support::ReadText(studio.defaultSettingsPath).find("\r\nAlpha = 9\r\n"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, WhileTheSeriesIsWrittenEventsAreDropped) {
