@@ -24,6 +24,7 @@
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
 #include "core/output_format.h"
+#include "core/output_names.h"
 #include "core/settings.h"
 #include "support/temp_folder.h"
 
@@ -117,7 +118,7 @@ void EncodeOnly(benchmark::State& state, std::int64_t formatNumber) {
             const gfx::Image frame = render(last ? std::string("End") : std::to_string(i), last);
             const std::string path = scene.folder / ("encode." + std::to_string(i) + format.extension);
             state.ResumeTiming();
-            if (!core::WriteFrame(frame, path, format)) state.SkipWithError("encode failed");
+            if (core::WriteFrame(frame, path, format) != 0) state.SkipWithError("encode failed");
         }
     }
 }
@@ -134,7 +135,7 @@ void Series(benchmark::State& state, std::int64_t format, int encoderThreads) {
         malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::int64_t idle = ProcStatusKilobytes("VmRSS:");
-        const core::SeriesReport report = core::WriteSeries(scene.settings, scene.picture.path, render, {}, encoderThreads);
+        const core::SeriesReport report = core::WriteSeries(scene.settings, core::OutputBase(scene.picture.path), render, {}, encoderThreads);
         const std::int64_t peak = ProcStatusKilobytes("VmHWM:");
         if (report.written != kFrames) state.SkipWithError("series incomplete");
         if (idle >= 0 && peak >= 0) peakFrames = std::max(peakFrames, static_cast<double>(peak - idle) / frameKilobytes);

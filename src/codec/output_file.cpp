@@ -1,5 +1,6 @@
 #include "codec/output_file.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace codec {
@@ -17,15 +18,19 @@ bool OutputFile::Close() {
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (flushed && closed) return true;
+    const int reason = errno;  // the caller reports why, not what the clean-up met
     std::remove(path_.c_str());
+    errno = reason;
     return false;
 }
 
 void OutputFile::Discard() {
     if (file_ == nullptr) return;
+    const int reason = errno;
     std::fclose(file_);
     file_ = nullptr;
     std::remove(path_.c_str());
+    errno = reason;
 }
 
 }  // namespace codec

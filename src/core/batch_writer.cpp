@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <deque>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -20,35 +23,95 @@ bool NamesANumberedFile(std::string_view lastText, std::int64_t first, std::int6
     return n >= first && n <= last;
 }
 
-// Hands grabbed frames to the writers, inline or through the encoder pool. The pool is
-// made for the first frame, when its size tells how many threads the memory budget allows.
+bool MeansDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// One frame the series draws, and the file it goes to (empty: drawn, not written).
+struct PlannedFrame {
+    std::string text;
+    bool raw = false;
+    std::string path;
+};
+
+std::vector<PlannedFrame> PlanSeries(const Settings& settings, std::string_view outputBase) {
+    const std::optional<OutputFormat> format = OutputFormatFor(settings.Format);
+    const std::string base(outputBase);
+    const auto pathFor = [&](const std::string& stem) { return format ? stem + format->extension : std::string(); };
+
+    std::vector<PlannedFrame> frames;
+    // n ≤ RangeStop + 1 without computing RangeStop + 1, which can overflow.
+    const bool hasLastFrame = settings.RangeStart <= settings.RangeStop ||
+                              settings.RangeStart - 1 == settings.RangeStop;
+    const std::int64_t first = std::max(settings.RangeStart, MinFileNumber);
+    const std::int64_t last = std::min(settings.RangeStop, MaxFileNumber);
+    if (first <= last) frames.reserve(static_cast<std::size_t>(last - first) + 2);
+    for (std::int64_t n = first; n <= last; ++n)
+        frames.push_back({std::to_string(n), false, pathFor(base + FileNumber(n))});
+
+    if (hasLastFrame) {
+        const std::string& lastText = settings.LastText;
+        const bool nameStands = CanStandInFileName(lastText) && !NamesANumberedFile(lastText, first, last);
+        frames.push_back({lastText, true, nameStands ? pathFor(base + lastText) : std::string()});
+    }
+    return frames;
+}
+
+// Hands grabbed frames to the writers, inline or through the encoder pool, and reports
+// their outcomes to the hooks in the order the frames were handed over. The pool is made
+// for the first frame, when its size tells how many threads the memory budget allows.
 class FrameWriter {
 public:
-    FrameWriter(const OutputFormat& format, int encoderThreads, const std::function<void()>& drainEvents)
-        : format_(format), drainEvents_(drainEvents), requestedThreads_(encoderThreads) {}
+    FrameWriter(const OutputFormat& format, int encoderThreads, const SeriesHooks& hooks)
+        : format_(format), hooks_(hooks), requestedThreads_(encoderThreads) {}
 
     // Called before a frame that will be written is drawn, so no more than the pool
     // holds is ever grabbed.
     void MakeRoom() {
-        if (pool_) pool_->WaitForRoom(drainEvents_);
+        if (pool_) pool_->WaitForRoom(whileWaiting_);
     }
 
     // An encoder thread gets its own copy of the frame; inline, the canvas is written as it is.
     void Write(const gfx::Image& frame, std::string path) {
         if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
+        auto slot = std::make_shared<Slot>();
+        slot->outcome.path = std::move(path);
+        pending_.push_back(slot);
         if (!pool_) {
-            Count(WriteFrame(frame, path, format_));
-            return;
+            slot->outcome.error = WriteFrame(frame, slot->outcome.path, format_);
+            slot->done.store(true, std::memory_order_release);
+        } else {
+            pool_->Submit([slot, frame, format = format_] {
+                slot->outcome.error = WriteFrame(frame, slot->outcome.path, format);
+                slot->done.store(true, std::memory_order_release);
+            });
         }
-        pool_->Submit([this, frame, path = std::move(path)] { Count(WriteFrame(frame, path, format_)); });
+        ReportFinished();
     }
 
+    // Reports, in order, every file whose encoder has finished.
+    void ReportFinished() {
+        while (!pending_.empty() && pending_.front()->done.load(std::memory_order_acquire)) {
+            const FileOutcome& outcome = pending_.front()->outcome;
+            ++(outcome.error == 0 ? report_.written : report_.failed);
+            if (MeansDiskFull(outcome.error) && report_.abortError == 0) report_.abortError = outcome.error;
+            if (hooks_.fileDone) hooks_.fileDone(outcome);
+            pending_.pop_front();
+        }
+    }
+
+    bool diskFull() const { return report_.abortError != 0; }
+
     SeriesReport Finish() {
-        if (pool_) pool_->WaitUntilDone(drainEvents_);
-        return {written_.load(), failed_.load()};
+        if (pool_) pool_->WaitUntilDone(whileWaiting_);
+        ReportFinished();
+        return report_;
     }
 
 private:
+    struct Slot {
+        FileOutcome outcome;
+        std::atomic<bool> done{false};
+    };
+
     void MakePool(std::size_t frameBytes) {
         poolDecided_ = true;
         const int threads = EncoderThreadsWithinBudget(requestedThreads_, frameBytes);
@@ -56,15 +119,17 @@ private:
         if (pool_ && pool_->threads() == 0) pool_.reset();
     }
 
-    void Count(bool written) { ++(written ? written_ : failed_); }
-
     const OutputFormat format_;
-    const std::function<void()>& drainEvents_;
+    const SeriesHooks& hooks_;
     const int requestedThreads_;
+    const std::function<void()> whileWaiting_ = [this] {
+        ReportFinished();
+        if (hooks_.drainEvents) hooks_.drainEvents();
+    };
     bool poolDecided_ = false;
-    std::atomic<std::int64_t> written_{0};
-    std::atomic<std::int64_t> failed_{0};
-    std::optional<EncoderPool> pool_;  // last: its threads stop before the counters go
+    SeriesReport report_;
+    std::deque<std::shared_ptr<Slot>> pending_;
+    std::optional<EncoderPool> pool_;  // last: its threads stop before the slots go
 };
 
 }  // namespace
@@ -78,34 +143,39 @@ int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes) {
     return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(requested), framesAllowed - 1));
 }
 
-SeriesReport WriteSeries(const Settings& settings, std::string_view picturePath, const RenderForOutput& render,
-                         const std::function<void()>& drainEvents, int encoderThreads) {
+std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_view outputBase) {
+    std::vector<std::string> paths;
+    for (PlannedFrame& frame : PlanSeries(settings, outputBase))
+        if (!frame.path.empty()) paths.push_back(std::move(frame.path));
+    return paths;
+}
+
+SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                         const SeriesHooks& hooks, int encoderThreads) {
     const std::optional<OutputFormat> format = OutputFormatFor(settings.Format);
-    const std::string base = OutputBase(picturePath);
     std::optional<FrameWriter> writer;
-    if (format) writer.emplace(*format, encoderThreads, drainEvents);
+    if (format) writer.emplace(*format, encoderThreads, hooks);
 
-    const auto drawAndWrite = [&](const std::string& text, bool raw, bool writeFile, const std::string& stem) {
-        writeFile = writeFile && writer;
+    const std::vector<PlannedFrame> frames = PlanSeries(settings, outputBase);
+    const auto frameCount = static_cast<std::int64_t>(frames.size());
+    bool stopped = false;
+    for (std::int64_t i = 0; i < frameCount; ++i) {
+        const PlannedFrame& frame = frames[static_cast<std::size_t>(i)];
+        const bool writeFile = writer && !frame.path.empty();
         if (writeFile) writer->MakeRoom();
-        const gfx::Image& canvas = render(text, raw);
-        if (writeFile && !canvas.empty()) writer->Write(canvas, stem + format->extension);
-        if (drainEvents) drainEvents();
-    };
-
-    // n ≤ RangeStop + 1 without computing RangeStop + 1, which can overflow.
-    const bool hasLastFrame = settings.RangeStart <= settings.RangeStop ||
-                              settings.RangeStart - 1 == settings.RangeStop;
-    const std::int64_t first = std::max(settings.RangeStart, MinFileNumber);
-    const std::int64_t last = std::min(settings.RangeStop, MaxFileNumber);
-    for (std::int64_t n = first; n <= last; ++n) drawAndWrite(std::to_string(n), false, true, base + FileNumber(n));
-
-    if (hasLastFrame) {
-        const std::string& lastText = settings.LastText;
-        const bool nameStands = CanStandInFileName(lastText) && !NamesANumberedFile(lastText, first, last);
-        drawAndWrite(lastText, true, nameStands, base + lastText);
+        if (hooks.stopRequested && hooks.stopRequested()) {
+            stopped = true;
+            break;
+        }
+        if (writer && writer->diskFull()) break;
+        if (hooks.progress) hooks.progress(i + 1, frameCount);
+        const gfx::Image& canvas = render(frame.text, frame.raw);
+        if (writeFile && !canvas.empty()) writer->Write(canvas, frame.path);
+        if (hooks.drainEvents) hooks.drainEvents();
     }
-    return writer ? writer->Finish() : SeriesReport{};
+    SeriesReport report = writer ? writer->Finish() : SeriesReport{};
+    report.stopped = stopped;
+    return report;
 }
 
 }  // namespace core

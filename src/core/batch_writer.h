@@ -1,6 +1,6 @@
 #pragma once
 // Writes the numbered series: one picture file per number from RangeStart to RangeStop,
-// then one carrying LastText, beside the picture (names in output_names.h, formats in
+// then one carrying LastText, under an output base (names in output_names.h, formats in
 // output_format.h). Each frame is drawn by the caller's renderer for output, grabbed (a
 // copy of the canvas) and written; existing files of the same names are replaced.
 //
@@ -10,16 +10,18 @@
 // it is skipped when LastText holds "/" or NUL (it would land outside the folder or
 // under another name) or names one of the series' numbered files; its frame is still
 // drawn. A Format outside 0 … 4 draws every frame and writes nothing. A file that cannot
-// be written is skipped and leaves nothing behind; the series goes on.
+// be written is reported, leaves nothing behind, and the series goes on — except on a
+// full disk, where the series ends at once.
 //
-// Frames are drawn in order on the calling thread, with `drainEvents` called after each
-// one so the window repaints. With encoderThreads > 0 the grabbed frames are encoded on
-// that many threads while the next frames are drawn; at most encoderThreads + 1 grabbed
-// frames exist at once, and while the encoders are full the caller keeps draining
-// events. Fewer threads are used when those frames would not fit EncoderMemoryBudget, or
-// when the system cannot start them. With 0 every frame is encoded inline before the
-// next is drawn. Both give the same files, byte for byte. WriteSeries returns once every
-// file is written or failed.
+// Frames are drawn in order on the calling thread, with the hooks' drainEvents called
+// after each one so the window repaints. With encoderThreads > 0 the grabbed frames are
+// encoded on that many threads while the next frames are drawn; at most
+// encoderThreads + 1 grabbed frames exist at once, and while the encoders are full the
+// caller keeps draining events. Fewer threads are used when those frames would not fit
+// EncoderMemoryBudget, or when the system cannot start them. With 0 every frame is
+// encoded inline before the next is drawn. Both give the same files, byte for byte, and
+// report them in the same order. WriteSeries returns once every file is written, failed
+// or discarded.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/settings.h"
 #include "gfx/image.h"
@@ -38,9 +41,32 @@ namespace core {
 // true. The reference must stay valid until the next call.
 using RenderForOutput = std::function<const gfx::Image&(const std::optional<std::string>& text, bool raw)>;
 
+// What became of one file of a series.
+struct FileOutcome {
+    std::string path;
+    int error = 0;  // 0: written whole; else the system's error number (ENOSPC, EISDIR …)
+};
+
+// The caller's part in a running series. Every hook may be empty, and every hook is
+// called on the thread that called WriteSeries.
+struct SeriesHooks {
+    // After each frame is drawn, and between short waits for the encoders.
+    std::function<void()> drainEvents;
+    // Asked before each frame is drawn and between waits. Once it answers true, no further
+    // frame is drawn, the LastText file is not written, and frames not yet written are
+    // discarded: nothing is left under their names and they are not reported.
+    std::function<bool()> stopRequested;
+    // Before each frame is drawn: its place (1-based) among the frames the series draws.
+    std::function<void(std::int64_t frame, std::int64_t frames)> progress;
+    // Once for each file attempted, in ascending order of number, the LastText file last.
+    std::function<void(const FileOutcome&)> fileDone;
+};
+
 struct SeriesReport {
     std::int64_t written = 0;  // files written whole
     std::int64_t failed = 0;   // files attempted and not written
+    bool stopped = false;      // stopRequested ended the series early
+    int abortError = 0;        // a full disk (ENOSPC, EDQUOT) ended the series early; else 0
 };
 
 // One encoder thread per hardware thread, at least one.
@@ -53,8 +79,12 @@ inline constexpr std::size_t EncoderMemoryBudget = std::size_t{1} << 30;
 // so that its frames in flight (threads + 1) fit EncoderMemoryBudget; 0 means inline.
 int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes);
 
-// drainEvents may be empty.
-SeriesReport WriteSeries(const Settings& settings, std::string_view picturePath, const RenderForOutput& render,
-                         const std::function<void()>& drainEvents, int encoderThreads);
+// The paths the series would write under outputBase (OutputBase of the picture path, or
+// the same name in another folder), in the order it writes them; empty when its Format
+// writes no file.
+std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_view outputBase);
+
+SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                         const SeriesHooks& hooks, int encoderThreads);
 
 }  // namespace core

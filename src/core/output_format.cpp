@@ -1,5 +1,7 @@
 #include "core/output_format.h"
 
+#include <cerrno>
+
 #include "codec/jpeg_writer.h"
 #include "codec/png_writer.h"
 
@@ -12,12 +14,12 @@ std::optional<OutputFormat> OutputFormatFor(std::int64_t format) {
     return std::nullopt;
 }
 
-bool WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format) {
-    switch (format.encoding) {
-        case OutputFormat::Encoding::Png: return codec::WritePng(frame, path);
-        case OutputFormat::Encoding::Jpeg: return codec::WriteJpeg(frame, path, format.jpegLevel);
-    }
-    return false;
+int WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format) {
+    errno = 0;
+    const bool written = format.encoding == OutputFormat::Encoding::Png ? codec::WritePng(frame, path)
+                                                                        : codec::WriteJpeg(frame, path, format.jpegLevel);
+    if (written) return 0;
+    return errno != 0 ? errno : EIO;
 }
 
 }  // namespace core

@@ -20,8 +20,9 @@ struct OutputFormat {
 // Empty for a Format that writes no file.
 std::optional<OutputFormat> OutputFormatFor(std::int64_t format);
 
-// Writes a 3-channel frame to path in the given format; false when no file could be
-// written (then none is left behind). Thread-safe for distinct paths.
-bool WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format);
+// Writes a 3-channel frame to path in the given format. Returns 0 when the file was
+// written whole, else the system's error number (ENOSPC on a full disk …); then no file is
+// left behind. Thread-safe for distinct paths.
+int WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format);
 
 }  // namespace core

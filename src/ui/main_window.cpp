@@ -21,6 +21,7 @@
 #include "core/backdrop.h"
 #include "core/batch_writer.h"
 #include "core/colour_choice.h"
+#include "core/output_names.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 #include "ui/canvas_widget.h"
@@ -416,8 +417,10 @@ void MainWindow::createSeries() {
     };
     // The window repaints between frames, but what the user does meanwhile takes no effect.
     busy_ = true;
-    core::WriteSeries(studio_.settings, studio_.picture.path, render,
-                      [] { QCoreApplication::processEvents(); }, core::EncoderThreadsForThisMachine());
+    core::SeriesHooks hooks;
+    hooks.drainEvents = [] { QCoreApplication::processEvents(); };
+    core::WriteSeries(studio_.settings, core::OutputBase(studio_.picture.path), render, hooks,
+                      core::EncoderThreadsForThisMachine());
     busy_ = false;
     redraw();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "codec/jpeg_writer.h"
 #include "codec/png_writer.h"
+#include "core/output_names.h"
 #include "support/png_inspect.h"
 #include "support/temp_folder.h"
 
@@ -99,12 +101,16 @@ protected:
     }
 
     SeriesReport Run(const Settings& settings, const std::string& pictureName = "ep.jpg") {
-        return WriteSeries(settings, Clips(pictureName), renderer.callback(), [this] { ++drains; }, GetParam());
+        SeriesHooks hooks;
+        hooks.drainEvents = [this] { ++drains; };
+        hooks.fileDone = [this](const FileOutcome& outcome) { outcomes.push_back(outcome); };
+        return WriteSeries(settings, OutputBase(Clips(pictureName)), renderer.callback(), hooks, GetParam());
     }
 
     TempFolder root;
     FakeRenderer renderer;
     int drains = 0;
+    std::vector<FileOutcome> outcomes;
 };
 
 INSTANTIATE_TEST_SUITE_P(Encoding, BatchWriterTest, ::testing::Values(0, 3),
@@ -228,23 +234,65 @@ TEST_P(BatchWriterTest, MissingFolderWritesNothingAndGoesOn) {
     EXPECT_TRUE(Written().empty());
 }
 
-// File 2 fails after it was opened (the device takes no bytes) or cannot be opened
-// (a folder holds its name): nothing is left under its name and the rest is written.
-TEST_P(BatchWriterTest, FailingFileInTheMiddleLeavesTheRest) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    std::filesystem::create_symlink("/dev/full", Clips("ep.00002.png"));
-    SeriesReport report = Run(Range(1, 3));
-    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00003.png", "ep.End.png"}));
-    EXPECT_EQ(report.written, 3);
-    EXPECT_EQ(report.failed, 1);
-
-    std::filesystem::remove_all(Clips());
-    std::filesystem::create_directory(Clips());
+// A folder holding the name of file 2: it is reported with its reason, in order, nothing
+// replaces the folder, and the rest is written.
+TEST_P(BatchWriterTest, FileThatCannotBeWrittenIsReportedAndTheSeriesGoesOn) {
     std::filesystem::create_directory(Clips("ep.00002.png"));
-    report = Run(Range(1, 3));
+    const SeriesReport report = Run(Range(1, 3));
     EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}));
     EXPECT_TRUE(std::filesystem::is_directory(Clips("ep.00002.png")));
+    EXPECT_EQ(report.written, 3);
     EXPECT_EQ(report.failed, 1);
+    EXPECT_EQ(report.abortError, 0);
+    std::vector<std::string> reported;
+    for (const FileOutcome& outcome : outcomes) reported.push_back(outcome.path);
+    EXPECT_EQ(reported, (std::vector<std::string>{Clips("ep.00001.png"), Clips("ep.00002.png"), Clips("ep.00003.png"),
+                                                  Clips("ep.End.png")}));
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes[1].error, EISDIR);
+    EXPECT_EQ(outcomes[0].error + outcomes[2].error + outcomes[3].error, 0);
+}
+
+// A full disk ends the series: no further frame is drawn once it is known, and the
+// LastText file is not written.
+TEST_P(BatchWriterTest, FullDiskEndsTheSeries) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_symlink("/dev/full", Clips("ep.00002.png"));
+    const SeriesReport report = Run(Range(1, 30));
+    EXPECT_EQ(report.abortError, ENOSPC);
+    EXPECT_FALSE(report.stopped);
+    EXPECT_LT(renderer.calls.size(), 10u) << "frames in flight finish, no more are drawn";
+    EXPECT_FALSE(std::filesystem::exists(Clips("ep.End.png")));
+    EXPECT_EQ(report.written + report.failed, static_cast<std::int64_t>(outcomes.size()));
+    ASSERT_GE(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1].error, ENOSPC);
+}
+
+// Progress counts the frames drawn; a stop before frame 3 draws no more and writes no
+// LastText file, and every file reported is whole.
+TEST_P(BatchWriterTest, ProgressAndStop) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+    SeriesHooks hooks;
+    hooks.progress = [&](std::int64_t frame, std::int64_t frames) { progress.emplace_back(frame, frames); };
+    hooks.stopRequested = [&] { return progress.size() == 2; };
+    hooks.fileDone = [&](const FileOutcome& outcome) { outcomes.push_back(outcome); };
+    const SeriesReport report = WriteSeries(Range(1, 9), OutputBase(Clips("ep.jpg")), renderer.callback(), hooks, GetParam());
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(progress, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 10}, {2, 10}}));
+    EXPECT_EQ(renderer.calls.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(Clips("ep.End.png")));
+    for (const FileOutcome& outcome : outcomes)
+        EXPECT_EQ(FrameInPng(outcome.path).raw, false) << outcome.path << " is a whole picture";
+    EXPECT_EQ(report.written, static_cast<std::int64_t>(outcomes.size()));
+}
+
+// The paths a series writes, in order; none for a Format without a writer.
+TEST(SeriesFilePaths, ListsTheFilesInOrder) {
+    EXPECT_EQ(SeriesFilePaths(Range(3, 4), "/clips/ep."),
+              (std::vector<std::string>{"/clips/ep.00003.png", "/clips/ep.00004.png", "/clips/ep.End.png"}));
+    EXPECT_EQ(SeriesFilePaths(Range(-2, 0, "00000", 2), "/c/x"), (std::vector<std::string>{"/c/x00000.jpg"}));
+    EXPECT_TRUE(SeriesFilePaths(Range(1, 5, "End", 9), "/clips/ep.").empty());
+    EXPECT_TRUE(SeriesFilePaths(Range(7, 5), "/clips/ep.").empty());
 }
 
 // A LastText that would leave the folder, be cut short, or take a numbered file's name
@@ -280,8 +328,9 @@ TEST(BatchWriterDrain, OncePerFileAfterTheFile) {
     TempFolder folder;
     FakeRenderer renderer;
     std::vector<std::size_t> filesAtDrain;
-    WriteSeries(Range(1, 4), folder / "ep.jpg", renderer.callback(),
-                [&] { filesAtDrain.push_back(folder.Names().size()); }, 0);
+    SeriesHooks hooks;
+    hooks.drainEvents = [&] { filesAtDrain.push_back(folder.Names().size()); };
+    WriteSeries(Range(1, 4), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 0);
     EXPECT_EQ(filesAtDrain, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
 }
 
@@ -291,10 +340,12 @@ TEST(BatchWriterPipelined, SameBytesAsInline) {
         TempFolder inlineFolder;
         TempFolder pooledFolder;
         FakeRenderer renderer(160, 90);
-        WriteSeries(Range(1, 12, "End", format), inlineFolder / "ep.jpg", renderer.callback(), {}, 0);
+        WriteSeries(Range(1, 12, "End", format), OutputBase(inlineFolder / "ep.jpg"), renderer.callback(), {}, 0);
         int drains = 0;
+        SeriesHooks hooks;
+        hooks.drainEvents = [&] { ++drains; };
         const SeriesReport report =
-            WriteSeries(Range(1, 12, "End", format), pooledFolder / "ep.jpg", renderer.callback(), [&] { ++drains; }, 2);
+            WriteSeries(Range(1, 12, "End", format), OutputBase(pooledFolder / "ep.jpg"), renderer.callback(), hooks, 2);
         EXPECT_EQ(report.written, 13);
         EXPECT_GE(drains, 13);
         ASSERT_EQ(inlineFolder.Names(), pooledFolder.Names()) << format;
