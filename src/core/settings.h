@@ -1,9 +1,9 @@
 #pragma once
 // The one record of user choices. Field names are the keys of the settings file.
-// Every number is a signed 64-bit integer. Reading a settings file clamps Border, Alpha,
-// the range and FontSize to the limits below; every other number may hold any value a
-// hand-edited file gives, and code that draws or names files with them must stay safe.
-// Texts are UTF-8.
+// Every number is a signed 64-bit integer and may hold any value a hand-edited settings
+// file gives, also far outside the window's ranges: the record is stored and saved as
+// read, and code that draws, names files or sets controls with a value keeps itself safe
+// (drawing clamps Border and Alpha to the ranges below). Texts are UTF-8.
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,12 @@
 #pragma once
-// Reads a whole regular file into memory. Nothing (std::nullopt) when it does not exist,
-// cannot be read, is not a regular file (a pipe would block, a device never ends), or is
-// larger than `limit` bytes (so a huge file cannot exhaust memory).
+// Reading regular files. A path that does not exist, cannot be read, or is not a regular
+// file (a pipe would block, a device never ends) gives nothing.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,15 @@ namespace io {
 
 inline constexpr std::size_t DefaultReadLimit = std::size_t{1} << 30;  // 1 GiB
 
+// The whole file in memory; nothing when it is larger than `limit` bytes (so a huge file
+// cannot exhaust memory).
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
                                                        std::size_t limit = DefaultReadLimit);
+
+// Hands the file to `consume` block by block (each block valid only during the call)
+// until the end, or until `consume` returns false. Memory stays bounded by the block
+// size, whatever the file's length. False when the file could not be opened or a read
+// failed; blocks handed over before a failed read have been consumed.
+bool ReadFileInBlocks(const std::string& path, const std::function<bool(std::span<const std::uint8_t>)>& consume);
 
 }  // namespace io

@@ -6,76 +6,137 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <random>
+#include <vector>
 
 #include "io/file_descriptor.h"
 
 namespace io {
 namespace {
 
-// The path that is really written: the target of a symbolic link, else `path` itself.
-std::string ResolvedTarget(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : path;
+// As many symbolic links as the system itself follows in one path.
+constexpr int kMaxLinksFollowed = 40;
+
+// The folder part of a path, with its final "/"; empty for a bare name.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+struct Target {
+    std::string path;
+    int error = 0;
+};
+
+// The name that symbolic links starting at `path` finally lead to; that file need not
+// exist. A relative link is read from its own folder.
+Target FollowLinks(std::string path) {
+    for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) return {path, errno == ENOENT ? 0 : errno};
+        if (!S_ISLNK(info.st_mode)) return {path};
+        std::vector<char> link(static_cast<std::size_t>(info.st_size) + 256);
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0) return {path, errno};
+        if (static_cast<std::size_t>(length) == link.size()) return {path, ENAMETOOLONG};  // changed meanwhile
+        std::string next(link.data(), static_cast<std::size_t>(length));
+        path = next.starts_with('/') ? std::move(next) : FolderOf(path) + next;
+    }
+    return {path, ELOOP};
 }
 
 // A hidden name in the folder of `target`; short, so that a long target name cannot
 // make it too long. Random, so that two writers do not pick the same one.
 std::string TemporaryNameFor(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::random_device random;
     char name[40];
     std::snprintf(name, sizeof name, ".~stampello-%08x%08x", random(), random());
-    return folder + name;
+    return FolderOf(target) + name;
 }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+// 0, or the errno of the write that failed.
+int WriteAllAt(int fd, std::span<const std::uint8_t> bytes, off_t offset) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return EIO;
         bytes = bytes.subspan(static_cast<std::size_t>(written));
+        offset += written;
     }
-    return true;
+    return 0;
 }
 
-}  // namespace
-
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (path.empty()) return false;
-    const std::string target = ResolvedTarget(path);
-
+// 0, or the errno of the step that failed; `old` is the file being replaced, if any.
+int WriteThroughTemporary(const std::string& target, std::span<const std::uint8_t> bytes, const struct stat* old) {
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = TemporaryNameFor(target);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return errno;
     }
-    if (fd < 0) return false;
+    if (fd < 0) return EEXIST;
     FileDescriptor file(fd);
 
-    struct stat old {};
-    bool ok = true;
-    if (::stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) {
-            ok = false;  // never replace a folder or a device
-        } else {
-            ::fchmod(file.get(), old.st_mode & 07777);  // best effort; the contents matter most
+    if (old != nullptr) {
+        // Best effort: the contents matter most, and only the superuser can give a file away.
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
+            [[maybe_unused]] const int owned = ::fchown(file.get(), old->st_uid, old->st_gid);
         }
+        ::fchmod(file.get(), old->st_mode & 07777);
     }
-    ok = ok && WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
-    ok = file.Close() && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    int error = WriteAllAt(file.get(), bytes, 0);
+    if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+    if (!file.Close() && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temporary.c_str());
+    return error;
+}
+
+// 0, or the errno of the step that failed.
+int WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) return errno;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return EINVAL;  // swapped for something else meanwhile
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size > 0) {
+        // Room first, so that a full disk fails before an old byte is overwritten.
+        if (const int reserved = ::posix_fallocate(file.get(), 0, size); reserved != 0) return reserved;
+    }
+    int error = WriteAllAt(file.get(), bytes, 0);
+    if (error == 0 && ::ftruncate(file.get(), size) != 0) error = errno;
+    if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+    if (!file.Close() && error == 0) error = errno;
+    return error;
+}
+
+}  // namespace
+
+WriteResult ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (path.empty()) return {ENOENT};
+    const Target target = FollowLinks(path);
+    if (target.error != 0) return {target.error};
+
+    struct stat old {};
+    if (::stat(target.path.c_str(), &old) != 0) {
+        if (errno != ENOENT) return {errno};
+        return {WriteThroughTemporary(target.path, bytes, nullptr)};
+    }
+    if (S_ISDIR(old.st_mode)) return {EISDIR};
+    if (!S_ISREG(old.st_mode)) return {EINVAL};
+    // The file's own permission decides, not the folder's: renaming over a read-only
+    // file would bypass it.
+    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return {errno};
+    if (old.st_nlink > 1) return {WriteInPlace(target.path, bytes)};
+
+    const int replaced = WriteThroughTemporary(target.path, bytes, &old);
+    // A folder that forbids new files, or a sticky folder where the file is another
+    // user's, still lets the file itself be written.
+    if (replaced == EACCES || replaced == EPERM) return {WriteInPlace(target.path, bytes)};
+    return {replaced};
 }
 
 }  // namespace io

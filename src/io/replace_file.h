@@ -1,19 +1,34 @@
 #pragma once
-// Writes a file so that a failure never costs the previous contents: the bytes go to
-// a new temporary file in the same folder, are flushed to disk, and the temporary file
-// is then renamed over `path`. On any failure the temporary file is removed, `path` is
-// left exactly as it was, and the result is false.
+// Writes a file so that a failure costs as little as it can of what was there before.
 //
-// A new file gets the usual permissions (0666 less the umask); a file that is replaced
-// keeps its permission bits. When `path` is a symbolic link, the file it points to is
-// replaced and the link stays.
+// The target is `path`; when `path` is a symbolic link (or a chain of them), the target is
+// the file the links lead to, which is created when it does not exist, and the links stay.
+// The target's own permission holds: a file the caller may not write is left alone
+// (EACCES), and a folder, device or pipe is never written (EISDIR, EINVAL).
+//
+// As a rule the bytes go to a new temporary file ".~stampello-…" in the target's folder,
+// are flushed to disk, and the temporary file is then renamed over the target: a crash,
+// a kill or a full disk leaves the old file whole. An existing file is written in place
+// instead (overwritten from its start, then cut to the new length) when
+//   - it has more than one hard link, so that every name keeps showing the same file, or
+//   - its folder forbids new files (or renaming over it), so no temporary file can
+//     replace it.
+// In place, room for the new bytes is reserved before the first byte is overwritten, so
+// a full disk still leaves the old contents; only an input/output error in the middle of
+// writing can leave a mix of old and new bytes.
+//
+// A replaced file keeps its permission bits, and its owner and group as far as the caller
+// may set them. A new file gets 0666 less the umask. On failure no temporary file
+// remains and the result carries the system's reason.
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "io/write_result.h"
+
 namespace io {
 
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
+WriteResult ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace io

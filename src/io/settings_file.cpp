@@ -1,31 +1,26 @@
 #include "io/settings_file.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <span>
 
-#include "core/output_names.h"
 #include "core/path_extension.h"
-#include "gfx/font.h"
-#include "io/ini_text.h"
+#include "io/ini_reader.h"
 #include "io/read_file.h"
 #include "io/replace_file.h"
 
 namespace io {
 namespace {
 
-// A settings file is a few hundred bytes; a larger one is not read (its lines would each
-// cost memory to index).
-constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
-
 // The most characters a text field keeps when read: what the window's text fields can
-// hold. It also keeps every file this program saves within kSettingsReadLimit (four
-// texts of at most four UTF-8 bytes a character), so a file read once reads again.
+// hold. Stray continuation bytes start no character; the byte limit bounds a text made
+// of them, and bounds what the reader holds of a text's line.
 constexpr std::size_t kTextReadLimit = 32767;
 constexpr std::size_t kTextByteLimit = 4 * kTextReadLimit;
 
-// `utf8` cut after kTextReadLimit characters, never inside one. Stray continuation bytes
-// start no character; the byte limit bounds a text made of them.
+// `utf8` cut after kTextReadLimit characters, never inside one.
 std::string_view CutText(std::string_view utf8) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -63,24 +58,13 @@ constexpr Field kFields[] = {
     {"Alpha", &core::Settings::Alpha},
 };
 
-// The values that would make drawing hang or fail, or name files beyond five digits.
-std::int64_t ClampedOnReading(std::int64_t core::Settings::*member, std::int64_t value) {
-    if (member == &core::Settings::Border) return std::clamp(value, core::BorderMin, core::BorderMax);
-    if (member == &core::Settings::Alpha) return std::clamp(value, core::AlphaMin, core::AlphaMax);
-    if (member == &core::Settings::RangeStart || member == &core::Settings::RangeStop) {
-        return std::clamp(value, core::MinFileNumber, core::MaxFileNumber);
-    }
-    if (member == &core::Settings::FontSize) return std::min(value, gfx::MaxFontPoints);
-    return value;
-}
-
 void AppendSingleLine(std::string& out, const std::string& text) {
     for (const char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
 }
 
 }  // namespace
 
-bool SaveSettings(const std::string& path, const core::Settings& settings) {
+WriteResult SaveSettingsWithReason(const std::string& path, const core::Settings& settings) {
     std::string out = "\xEF\xBB\xBF\r\n";
     for (const Field& field : kFields) {
         out += field.key;
@@ -95,17 +79,26 @@ bool SaveSettings(const std::string& path, const core::Settings& settings) {
     return ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
 
+bool SaveSettings(const std::string& path, const core::Settings& settings) {
+    return SaveSettingsWithReason(path, settings).written();
+}
+
 bool LoadSettings(const std::string& path, core::Settings& settings) {
-    const auto bytes = ReadWholeFile(path, kSettingsReadLimit);
-    if (!bytes) return false;
-    const IniText ini(*bytes);
-    for (const Field& field : kFields) {
-        const auto value = ini.Find(field.key);
+    std::array<IniKey, std::size(kFields)> keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = {kFields[i].key, kFields[i].integer ? IniValueKind::Integer : IniValueKind::Text};
+    }
+    IniReader reader(keys, kTextByteLimit);
+    if (!ReadFileInBlocks(path, [&reader](std::span<const std::uint8_t> block) { return reader.Feed(block); }))
+        return false;
+    reader.Finish();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::optional<IniValue>& value = reader.Value(i);
         if (!value) continue;
-        if (field.integer) {
-            settings.*field.integer = ClampedOnReading(field.integer, ReadIniInteger(*value));
+        if (kFields[i].integer) {
+            settings.*kFields[i].integer = value->integer;
         } else {
-            settings.*field.text = std::string(CutText(*value));
+            settings.*kFields[i].text = std::string(CutText(value->text));
         }
     }
     return true;

@@ -9,14 +9,23 @@
 
 namespace ui {
 
+namespace {
+
+// "*.*" means every file; Qt's pattern of that spelling needs a dot in the name.
+QString QtPattern(const QString& pattern) {
+    return pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern;
+}
+
+}  // namespace
+
 QString QtNameFilters(const std::string& filters) {
     const QStringList parts = QString::fromStdString(filters).split(QLatin1Char('|'));
     QStringList named;
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         if (i + 1 < parts.size()) {
-            QString patterns = parts[i + 1];
-            patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-            named << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+            QStringList patterns;
+            for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'))) patterns << QtPattern(pattern);
+            named << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
         } else if (!parts[i].isEmpty()) {
             named << parts[i];
         }

@@ -20,8 +20,9 @@ class QWidget;
 namespace ui {
 
 // "Name|patterns|Name|patterns" (patterns separated by ";") as Qt's name filters
-// "Name (patterns);;Name (patterns)" with the patterns separated by blanks. A trailing name
-// without patterns is kept as a filter of its own name.
+// "Name (patterns);;Name (patterns)" with the patterns separated by blanks. The pattern
+// "*.*" stands for every file, also one without a dot in its name, and becomes "*". A
+// trailing name without patterns is kept as a filter of its own name.
 QString QtNameFilters(const std::string& filters);
 
 // A packed Colour (red + green × 256 + blue × 65536; higher bytes ignored) and back.

@@ -31,15 +31,17 @@ Bytes SolidIconDib(int size, int bits, Rgb colour, std::uint8_t alpha = 255, std
         layout.palette = {colour[2], colour[1], colour[0], 0};
         layout.pixels.assign(rowBytes * size, 0);
     } else {
-        for (int y = 0; y < size; ++y) {
-            std::vector<std::uint8_t> row;
-            for (int x = 0; x < size; ++x) {
-                row.insert(row.end(), {colour[2], colour[1], colour[0]});
-                if (bits == 32) row.push_back(alpha);
-            }
-            row.resize(rowBytes, 0);
-            layout.pixels.insert(layout.pixels.end(), row.begin(), row.end());
+        // Each row is made at its padded size and filled by index.
+        const std::size_t pixelBytes = static_cast<std::size_t>(bits) / 8;
+        std::vector<std::uint8_t> row(rowBytes, 0);
+        for (std::size_t x = 0; x < static_cast<std::size_t>(size); ++x) {
+            std::uint8_t* pixel = row.data() + x * pixelBytes;
+            pixel[0] = colour[2];
+            pixel[1] = colour[1];
+            pixel[2] = colour[0];
+            if (bits == 32) pixel[3] = alpha;
         }
+        for (int y = 0; y < size; ++y) layout.pixels.insert(layout.pixels.end(), row.begin(), row.end());
     }
     if (withMask)
         for (int y = 0; y < size; ++y) {

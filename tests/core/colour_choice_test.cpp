@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         BackdropChoiceCase{"cancel_box_from_none_is_black_box", NoBackdrop, false, std::nullopt, 0, 0},
         BackdropChoiceCase{"cancel_outline_from_box_keeps_colour", 0x0000FF, true, std::nullopt, 0x0000FF,
                            ~std::int64_t{0x0000FF}},
-        BackdropChoiceCase{"white_outline", NoBackdrop, true, 0xFFFFFF, 0, -16777216}),
+        BackdropChoiceCase{"white_outline", NoBackdrop, true, 0xFFFFFF, 0, -16777216},
+        BackdropChoiceCase{"cancel_box_beyond_three_bytes_keeps_low_bytes", 20000000, false, std::nullopt, 3222784,
+                           3222784},
+        BackdropChoiceCase{"cancel_outline_beyond_three_bytes_keeps_low_bytes", -20000001, true, std::nullopt,
+                           3222784, ~std::int64_t{3222784}}),
     [](const testing::TestParamInfo<BackdropChoiceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST(FrameRenderer, EachInputOfTheFrameRedraws) {
         {"anchor", [](Settings& s, FrameRenderer&) { s.Anchor = 0; }},
         {"overlay", [](Settings& s, FrameRenderer&) { s.Hud = 1; }},
         {"opacity", [](Settings& s, FrameRenderer&) { s.Alpha = 10; }},
-        {"prefix", [](Settings& s, FrameRenderer&) { s.PreText = "#"; }},
+        {"prefix", [](Settings& s, FrameRenderer&) { s.PreText += '#'; }},
         {"zeros", [](Settings& s, FrameRenderer&) { s.zero = 4; }},
         {"slider", [](Settings&, FrameRenderer& r) { r.setExampleSlider(5); }},
     };

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/base_picture.h"
+#include "core/batch_writer.h"
+#include "core/frame_renderer.h"
+#include "gfx/font.h"
 #include "support/temp_folder.h"
 
 namespace io {
@@ -21,6 +28,24 @@ using testing_support::ReadText;
 class SettingsFileTest : public testing::Test {
 protected:
     testing_support::TempFolder folder_;
+};
+
+// A renderer over its own record and a 160 × 90 grey picture, the label at the centre.
+struct DrawingStage {
+    DrawingStage() {
+        picture.image = gfx::Image(160, 90, 3);
+        picture.identity = 1;
+        settings.xText = 80;
+        settings.yText = 45;
+        settings.FontSize = 40;
+    }
+    gfx::Image Draw() {
+        renderer.RenderFrame(std::nullopt, false, false);
+        return renderer.mainCanvas();
+    }
+    core::Settings settings;
+    core::BasePicture picture;
+    core::FrameRenderer renderer{settings, picture};
 };
 
 core::Settings DefaultsFor640x360() {
@@ -160,36 +185,90 @@ TEST_F(SettingsFileTest, HandEditedFileIsReadFieldByField) {
     EXPECT_EQ(s.Hud, 0);
 }
 
-TEST_F(SettingsFileTest, ClampsOnlyValuesThatWouldBreakDrawing) {
+// The record holds what the file says; only drawing and the series keep to the window's
+// ranges. Each value must come back unchanged from saving and reading again.
+TEST_F(SettingsFileTest, ValuesOutsideTheWindowRangesAreKeptAndSavedBack) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
     const struct {
         const char* key;
         const char* value;
         std::int64_t core::Settings::*field;
         std::int64_t expected;
     } cases[] = {
-        {"Border", "11", &core::Settings::Border, 10},
-        {"Border", "-1", &core::Settings::Border, 0},
-        {"Border", "10", &core::Settings::Border, 10},
-        {"Alpha", "256", &core::Settings::Alpha, 255},
-        {"Alpha", "-9223372036854775808", &core::Settings::Alpha, 0},
-        {"RangeStart", "100000", &core::Settings::RangeStart, 99999},
-        {"RangeStart", "-1", &core::Settings::RangeStart, 0},
-        {"RangeStop", "99999999999999999999999", &core::Settings::RangeStop, 99999},
-        {"RangeStop", "-5", &core::Settings::RangeStop, 0},
-        {"FontSize", "1001", &core::Settings::FontSize, 1000},
-        {"FontSize", "1000", &core::Settings::FontSize, 1000},
-        {"FontSize", "0", &core::Settings::FontSize, 0},
+        {"Alpha", "-7", &core::Settings::Alpha, -7},
+        {"Alpha", "300", &core::Settings::Alpha, 300},
+        {"Alpha", "-9223372036854775808", &core::Settings::Alpha, kMin},
+        {"Border", "-3", &core::Settings::Border, -3},
+        {"Border", "60", &core::Settings::Border, 60},
+        {"RangeStart", "-5", &core::Settings::RangeStart, -5},
+        {"RangeStart", "100000", &core::Settings::RangeStart, 100000},
+        {"RangeStop", "-1", &core::Settings::RangeStop, -1},
+        {"RangeStop", "99999999999999999999999", &core::Settings::RangeStop, kMax},
+        {"FontSize", "5000", &core::Settings::FontSize, 5000},
         {"FontSize", "-50", &core::Settings::FontSize, -50},
         {"zero", "-3", &core::Settings::zero, -3},
-        {"Anchor", "-9223372036854775808", &core::Settings::Anchor, std::numeric_limits<std::int64_t>::min()},
+        {"Anchor", "-9223372036854775808", &core::Settings::Anchor, kMin},
         {"Format", "9", &core::Settings::Format, 9},
+        {"bText", "20000000", &core::Settings::bText, 20000000},
         {"xText", "-99999999999", &core::Settings::xText, -99999999999},
     };
     for (const auto& c : cases) {
-        core::Settings s;
-        ASSERT_TRUE(LoadSettings(folder_.Write("clamp.ini", std::string(c.key) + " = " + c.value), s));
-        EXPECT_EQ(s.*c.field, c.expected) << c.key << " = " << c.value;
+        core::Settings loaded;
+        ASSERT_TRUE(LoadSettings(folder_.Write("edited.ini", std::string(c.key) + " = " + c.value), loaded));
+        EXPECT_EQ(loaded.*c.field, c.expected) << c.key << " = " << c.value;
+
+        const std::string saved = folder_ / "saved.ini";
+        ASSERT_TRUE(SaveSettings(saved, loaded));
+        EXPECT_NE(ReadText(saved).find("\r\n" + std::string(c.key) + " = " + std::to_string(c.expected) + "\r\n"),
+                  std::string::npos)
+            << c.key << " = " << c.value;
+        core::Settings reloaded;
+        ASSERT_TRUE(LoadSettings(saved, reloaded));
+        EXPECT_EQ(reloaded, loaded) << c.key << " = " << c.value;
     }
+}
+
+// A frame drawn from out-of-range values equals the frame of the nearest values the
+// window allows: Border 0 … 10, Alpha 0 … 255, FontSize up to the font's largest.
+TEST_F(SettingsFileTest, OutOfRangeValuesReadDrawLikeTheNearestInRange) {
+    const struct {
+        const char* label;
+        const char* file;
+        std::int64_t border, alpha, fontSize;
+    } cases[] = {
+        {"above", "Border = 60\nAlpha = 300\nFontSize = 5000\n", 10, 255, gfx::MaxFontPoints},
+        {"below", "Border = -3\nAlpha = -7\nFontSize = 40\n", 0, 0, 40},
+    };
+    for (const auto& c : cases) {
+        for (const std::int64_t backdrop : {std::int64_t{0x00FF00}, ~std::int64_t{0x0000FF}}) {
+            DrawingStage read, nearest;
+            read.settings.bText = nearest.settings.bText = backdrop;
+            ASSERT_TRUE(LoadSettings(folder_.Write("drawn.ini", c.file), read.settings));
+            nearest.settings.Border = c.border;
+            nearest.settings.Alpha = c.alpha;
+            nearest.settings.FontSize = c.fontSize;
+            EXPECT_EQ(read.Draw(), nearest.Draw()) << c.label << ", backdrop " << backdrop;
+        }
+    }
+}
+
+// Numbers outside 0 … 99999 name no file of the series; the final frame still has one.
+TEST_F(SettingsFileTest, NegativeRangeReadWritesOnlyTheLastFile) {
+    core::Settings s;
+    ASSERT_TRUE(LoadSettings(folder_.Write("range.ini", "RangeStart = -5\r\nRangeStop = -1\r\n"), s));
+    EXPECT_EQ(s.RangeStart, -5);
+    EXPECT_EQ(s.RangeStop, -1);
+    const gfx::Image frame(8, 6, 3);
+    std::vector<std::string> drawn;
+    const core::RenderForOutput render = [&](const std::optional<std::string>& text, bool) -> const gfx::Image& {
+        drawn.push_back(text.value_or("?"));
+        return frame;
+    };
+    const core::SeriesReport report = core::WriteSeries(s, folder_ / "ep.png", render, {}, 0);
+    EXPECT_EQ(report.written, 1);
+    EXPECT_EQ(drawn, std::vector<std::string>{"End"});
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"ep.End.png", "range.ini"}));
 }
 
 // An ISO 8859-1 file near the size limit grows when saved as UTF-8; cutting its texts on
@@ -224,36 +303,69 @@ TEST_F(SettingsFileTest, LongTextsAreCutSoThatTheSavedFileReadsAgain) {
     EXPECT_EQ(stray.LastText.size(), 4u * 32767) << "continuation bytes alone are cut by their count";
 }
 
-TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
+TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     const std::string old = "\xEF\xBB\xBF\r\nAlpha = 1\r\n";
     const std::string path = folder_.Write("keep.ini", old);
 
-    // A folder in the way of the file: the rename fails after the new bytes were written.
     const std::string folderInTheWay = folder_ / "folder.ini";
     fs::create_directory(folderInTheWay);
-    EXPECT_FALSE(SaveSettings(folderInTheWay, core::Settings{}));
+    EXPECT_EQ(SaveSettingsWithReason(folderInTheWay, core::Settings{}).error, EISDIR);
     EXPECT_TRUE(fs::is_directory(folderInTheWay));
 
-    EXPECT_FALSE(SaveSettings(folder_ / "no/such/folder.ini", core::Settings{}));
+    const WriteResult missingFolder = SaveSettingsWithReason(folder_ / "no/such/folder.ini", core::Settings{});
+    EXPECT_EQ(missingFolder.error, ENOENT);
+    EXPECT_EQ(missingFolder.reason(), "No such file or directory");
     EXPECT_FALSE(SaveSettings("", core::Settings{}));
+    EXPECT_FALSE(SaveSettings("/dev/null", core::Settings{})) << "a device is never written";
 
-    if (::geteuid() != 0) {  // the superuser writes into read-only folders anyway
-        fs::permissions(folder_.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        EXPECT_FALSE(SaveSettings(path, core::Settings{}));
-    }
     EXPECT_EQ(ReadText(path), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2)
-        << "only keep.ini and folder.ini; no temporary file may remain";
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"folder.ini", "keep.ini"})) << "no temporary file may remain";
 }
 
-TEST_F(SettingsFileTest, SaveReplacesTheFileALinkPointsTo) {
+// A link named as the settings file stays a link; the file it leads to is written, and
+// made when it does not exist yet.
+TEST_F(SettingsFileTest, SaveWritesTheFileALinkLeadsTo) {
     const std::string target = folder_.Write("target.ini", "old");
-    const std::string link = folder_ / "link.ini";
-    fs::create_symlink(target, link);
-    ASSERT_TRUE(SaveSettings(link, core::Settings{}));
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadText(target).substr(0, 5), "\xEF\xBB\xBF\r\n");
+    fs::create_directory(folder_.path() / "sub");
+    const struct {
+        const char* label;
+        std::string link;
+        std::string leadsTo;  // as stored in the link
+        std::string written;
+    } cases[] = {
+        {"absolute", folder_ / "absolute.ini", target, target},
+        {"relative from its own folder", folder_ / "sub/relative.ini", "../target.ini", target},
+        {"through another link", folder_ / "chained.ini", "absolute.ini", target},
+        {"to no file yet", folder_ / "dangling.ini", "sub/made.ini", folder_ / "sub/made.ini"},
+    };
+    for (const auto& c : cases) {
+        fs::create_symlink(c.leadsTo, c.link);
+        fs::remove(target);
+        ASSERT_TRUE(SaveSettings(c.link, core::Settings{})) << c.label;
+        EXPECT_TRUE(fs::is_symlink(c.link)) << c.label;
+        EXPECT_EQ(ReadText(c.written).substr(0, 5), "\xEF\xBB\xBF\r\n") << c.label;
+    }
+
+    fs::create_symlink("loop-b.ini", folder_ / "loop-a.ini");
+    fs::create_symlink("loop-a.ini", folder_ / "loop-b.ini");
+    EXPECT_EQ(SaveSettingsWithReason(folder_ / "loop-a.ini", core::Settings{}).error, ELOOP);
+}
+
+// A file far over a megabyte, with the keys behind a huge comment, a huge line of an
+// unknown key and a huge text, is read in blocks and gives every key.
+TEST_F(SettingsFileTest, LargeFileIsReadWhole) {
+    const std::string huge(3 * 1024 * 1024, 'x');
+    const std::string file = "; " + huge + "\r\n" + "Unknown = " + huge + "\r\n" + "PreText = " + huge +
+                             "\r\n" + "Alpha = 42\r\n" + "Border" + std::string(2'000'000, ' ') +
+                             "= 7\r\n" + "FontSize = " + std::string(2'000'000, '0') + "33\r\n" +
+                             "Alpha = 1\r\n" + "LastText = Fin\r\n";
+    core::Settings s;
+    ASSERT_TRUE(LoadSettings(folder_.Write("large.ini", file), s));
+    EXPECT_EQ(s.Alpha, 42);
+    EXPECT_EQ(s.Border, 7);
+    EXPECT_EQ(s.FontSize, 33);
+    EXPECT_EQ(s.LastText, "Fin");
+    EXPECT_EQ(s.PreText, std::string(32767, 'x')) << "cut as the window's text fields are";
 }
 
 TEST(SettingsFileNameForSave, AppendsIniOnlyWithoutExtension) {

@@ -445,6 +445,34 @@ TEST_F(MainWindowTest, ClosingWritesTheDefaultSettingsFileWhateverElseWasUsed) {
     EXPECT_EQ(testing_support::ReadText(other).find("Alpha = 42"), std::string::npos);
 }
 
+// A hand-edited file's values beyond the controls' ranges are shown as far as the
+// controls can, kept in the record, and written back unchanged at exit.
+TEST_F(MainWindowTest, OutOfRangeValuesAreShownAndSavedBackUnchanged) {
+    open(64, 36);
+    const std::string edited =
+        "Alpha = -7\r\nBorder = 60\r\nRangeStart = -5\r\nRangeStop = 100000\r\nFontSize = 5000\r\n";
+    std::ofstream(pathIn("edited.ini"), std::ios::binary) << edited;
+    files.answers = {pathIn("edited.ini")};
+    control<QAbstractButton>("SettingsLoadButton")->click();
+
+    EXPECT_EQ(control<QSlider>("AlphaSlider")->value(), 0);
+    EXPECT_EQ(control<QLabel>("AlphaLabel")->text(), "-7");
+    EXPECT_EQ(control<QSlider>("BorderSlider")->value(), 10);
+    EXPECT_EQ(control<QLabel>("BorderLabel")->text(), "60");
+    EXPECT_EQ(control<QSlider>("FontSizeSlider")->value(), 200);
+    EXPECT_EQ(control<QLabel>("FontSizeLabel")->text(), "5000");
+    EXPECT_EQ(control<QSpinBox>("RangeStartSpin")->value(), 0);
+    EXPECT_EQ(control<QSpinBox>("RangeStopSpin")->value(), 99999);
+
+    window->show();
+    EXPECT_TRUE(window->close());
+    const std::string stored = testing_support::ReadText(studio.defaultSettingsPath);
+    for (const char* line : {"\r\nAlpha = -7\r\n", "\r\nBorder = 60\r\n", "\r\nRangeStart = -5\r\n",
+                             "\r\nRangeStop = 100000\r\n", "\r\nFontSize = 5000\r\n"}) {
+        EXPECT_NE(stored.find(line), std::string::npos) << line << " in " << stored;
+    }
+}
+
 TEST_F(MainWindowTest, LoadImageCancelledKeepsPictureAndPlace) {
     open(64, 36);
     window->move(200, 100);

@@ -19,11 +19,13 @@ TEST_P(NameFilters, BecomeQtFilterStrings) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NameFilters,
     ::testing::Values(
-        FilterCase{"settings", "Settings|*.ini|all|*.*", "Settings (*.ini);;all (*.*)"},
+        FilterCase{"settings", "Settings|*.ini|all|*.*", "Settings (*.ini);;all (*)"},
         FilterCase{"pictures", "Pics|*.jpg;*.png;*.tga;*.tif;*.bmp|all|*.*",
-                   "Pics (*.jpg *.png *.tga *.tif *.bmp);;all (*.*)"},
-        FilterCase{"single", "all|*.*", "all (*.*)"},
-        FilterCase{"dangling_name", "all|*.*|odd", "all (*.*);;odd"},
+                   "Pics (*.jpg *.png *.tga *.tif *.bmp);;all (*)"},
+        FilterCase{"single", "all|*.*", "all (*)"},
+        FilterCase{"every_file_among_others", "some|*.ini;*.*", "some (*.ini *)"},
+        FilterCase{"dot_patterns_kept", "odd|*.;.*;*.*.*", "odd (*. .* *.*.*)"},
+        FilterCase{"dangling_name", "all|*.*|odd", "all (*);;odd"},
         FilterCase{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -1,0 +1,208 @@
+#include "io/ini_reader.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace io {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+constexpr std::uint8_t kBom[] = {0xEF, 0xBB, 0xBF};
+
+}  // namespace
+
+void IniIntegerParser::Feed(char c) {
+    if (stage_ == Stage::Blanks) {
+        if (IsBlank(c)) return;
+        stage_ = Stage::Digits;
+        if (c == '+' || c == '-') {
+            negative_ = c == '-';
+            return;
+        }
+    }
+    if (stage_ != Stage::Digits) return;
+    if (c < '0' || c > '9') {
+        stage_ = Stage::Done;
+        return;
+    }
+    // The magnitude is gathered up to 2^63, the largest one a signed result can take
+    // (as INT64_MIN); anything more saturates.
+    constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    magnitude_ = magnitude_ > (kMaxMagnitude - digit) / 10 ? kMaxMagnitude : magnitude_ * 10 + digit;
+}
+
+bool IniIntegerParser::Done() const { return stage_ == Stage::Done; }
+
+std::int64_t IniIntegerParser::Value() const {
+    constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
+    if (negative_) {
+        return magnitude_ == kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                           : -static_cast<std::int64_t>(magnitude_);
+    }
+    return magnitude_ >= kMaxMagnitude ? std::numeric_limits<std::int64_t>::max()
+                                       : static_cast<std::int64_t>(magnitude_);
+}
+
+std::int64_t ReadIniInteger(std::string_view value) {
+    IniIntegerParser parser;
+    for (const char c : value) parser.Feed(c);
+    return parser.Value();
+}
+
+IniReader::IniReader(std::span<const IniKey> keys, std::size_t textByteLimit)
+    : keys_(keys.begin(), keys.end()), values_(keys.size()), keysLeft_(keys.size()), textByteLimit_(textByteLimit) {
+    for (const IniKey& key : keys_) longestKey_ = std::max(longestKey_, key.name.size());
+    if (keysLeft_ == 0) stage_ = Stage::Stopped;
+}
+
+bool IniReader::Feed(std::span<const std::uint8_t> bytes) {
+    if (!encodingKnown_) {
+        const std::size_t taken = std::min(bytes.size(), sizeof kBom - head_.size());
+        head_.insert(head_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+        bytes = bytes.subspan(taken);
+        if (head_.size() < sizeof kBom) return true;
+        encodingKnown_ = true;
+        utf8_ = std::equal(head_.begin(), head_.end(), kBom);
+        if (!utf8_) FeedEncoded(head_);
+        head_.clear();
+    }
+    FeedEncoded(bytes);
+    return stage_ != Stage::Stopped;
+}
+
+void IniReader::Finish() {
+    if (!encodingKnown_) {  // two bytes or fewer: never a byte-order mark
+        encodingKnown_ = true;
+        FeedEncoded(head_);
+        head_.clear();
+    }
+    FeedUtf8('\n');
+}
+
+void IniReader::FeedEncoded(std::span<const std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size() && stage_ != Stage::Stopped; ++i) {
+        if (stage_ == Stage::SkipLine) {
+            // Nothing of the line is kept; only its end matters.
+            const auto end = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(),
+                                          [](std::uint8_t b) { return IsLineEnd(static_cast<char>(b)); });
+            i = static_cast<std::size_t>(end - bytes.begin());
+            if (i == bytes.size()) break;
+        }
+        const std::uint8_t b = bytes[i];
+        if (utf8_ || b < 0x80) {
+            FeedUtf8(static_cast<char>(b));
+        } else {
+            // ISO 8859-1 maps each byte to the code point of the same number.
+            FeedUtf8(static_cast<char>(0xC0 | (b >> 6)));
+            FeedUtf8(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+}
+
+void IniReader::FeedUtf8(char c) {
+    switch (stage_) {
+        case Stage::LineStart:
+            if (IsLineEnd(c) || IsBlank(c)) return;
+            if (c == ';') {
+                stage_ = Stage::SkipLine;
+            } else if (c == '[') {
+                stage_ = Stage::Stopped;  // nothing below the first group is looked up
+            } else {
+                stage_ = Stage::Key;
+                key_.clear();
+                keyBlanks_ = 0;
+                keyTooLong_ = false;
+                KeyChar(c);
+            }
+            return;
+        case Stage::Key:
+            if (IsLineEnd(c)) {
+                EndKey(false);
+            } else if (c == '=') {
+                EndKey(true);
+            } else {
+                KeyChar(c);
+            }
+            return;
+        case Stage::ValueStart:
+            if (IsBlank(c)) return;
+            stage_ = Stage::Value;
+            [[fallthrough]];
+        case Stage::Value:
+            if (IsLineEnd(c)) {
+                EndValue(Stage::LineStart);
+            } else {
+                ValueChar(c);
+            }
+            return;
+        case Stage::SkipLine:
+            if (IsLineEnd(c)) stage_ = Stage::LineStart;
+            return;
+        case Stage::Stopped: return;
+    }
+}
+
+void IniReader::KeyChar(char c) {
+    // Blanks count only when more of the key follows them; a key longer than every
+    // key asked for matches none, so no more of it is kept.
+    if (IsBlank(c)) {
+        ++keyBlanks_;
+        return;
+    }
+    if (keyTooLong_ || key_.size() + keyBlanks_ >= longestKey_) {
+        keyTooLong_ = true;
+        return;
+    }
+    key_.append(keyBlanks_, ' ');  // a tab inside a key matches no key asked for either way
+    key_.push_back(c);
+    keyBlanks_ = 0;
+}
+
+void IniReader::EndKey(bool hasValue) {
+    // A line that is not read further: its value, if any, is passed over.
+    stage_ = hasValue ? Stage::SkipLine : Stage::LineStart;
+    if (keyTooLong_) return;
+    const auto match = std::find_if(keys_.begin(), keys_.end(),
+                                    [this](const IniKey& key) { return EqualIgnoringAsciiCase(key.name, key_); });
+    if (match == keys_.end()) return;
+    target_ = static_cast<std::size_t>(match - keys_.begin());
+    if (values_[target_]) return;  // the first occurrence counts
+    value_ = IniValue{};
+    integer_ = IniIntegerParser{};
+    if (hasValue) {
+        stage_ = Stage::ValueStart;
+    } else {
+        EndValue(Stage::LineStart);
+    }
+}
+
+void IniReader::ValueChar(char c) {
+    if (keys_[target_].kind == IniValueKind::Integer) {
+        integer_.Feed(c);
+        if (integer_.Done()) EndValue(Stage::SkipLine);
+        return;
+    }
+    if (value_.text.size() < textByteLimit_) value_.text.push_back(c);
+    if (value_.text.size() >= textByteLimit_) EndValue(Stage::SkipLine);
+}
+
+void IniReader::EndValue(Stage next) {
+    if (keys_[target_].kind == IniValueKind::Integer) value_.integer = integer_.Value();
+    values_[target_] = std::move(value_);
+    stage_ = --keysLeft_ == 0 ? Stage::Stopped : next;
+}
+
+}  // namespace io
