@@ -1,10 +1,13 @@
 #include "codec/jpeg_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "codec/output_file.h"
 
@@ -47,13 +50,47 @@ private:
     jpeg_compress_struct cinfo_{};
 };
 
+// Hands the library's output to an OutputFile; a failed write ends the encode.
+struct OutputFileDestination {
+    jpeg_destination_mgr manager;
+    OutputFile* file;
+    std::array<JOCTET, 16384> buffer;
+};
+
+OutputFileDestination* DestinationOf(j_compress_ptr cinfo) {
+    return reinterpret_cast<OutputFileDestination*>(cinfo->dest);
+}
+
+void StartOutput(j_compress_ptr cinfo) {
+    OutputFileDestination* destination = DestinationOf(cinfo);
+    destination->manager.next_output_byte = destination->buffer.data();
+    destination->manager.free_in_buffer = destination->buffer.size();
+}
+
+void Hand(j_compress_ptr cinfo, std::size_t bytes) {
+    OutputFileDestination* destination = DestinationOf(cinfo);
+    if (!destination->file->Write({destination->buffer.data(), bytes})) ERREXIT(cinfo, JERR_FILE_WRITE);
+    StartOutput(cinfo);
+}
+
+// Called with the whole buffer full, whatever free_in_buffer says.
+boolean HandFullBuffer(j_compress_ptr cinfo) {
+    Hand(cinfo, DestinationOf(cinfo)->buffer.size());
+    return TRUE;
+}
+
+void HandRest(j_compress_ptr cinfo) {
+    OutputFileDestination* destination = DestinationOf(cinfo);
+    Hand(cinfo, destination->buffer.size() - destination->manager.free_in_buffer);
+}
+
 // Every library call that may long-jump back lives in this frame, which holds no object
 // with a destructor: the jump skips nothing that needs cleaning up.
-bool Encode(jpeg_compress_struct* cinfo, JpegErrors* errors, std::FILE* file, const gfx::Image& rgb,
-            int quality) {
+bool Encode(jpeg_compress_struct* cinfo, JpegErrors* errors, OutputFileDestination* destination,
+            const gfx::Image& rgb, int quality) {
     if (setjmp(errors->jump)) return false;
     jpeg_create_compress(cinfo);  // keeps cinfo->err
-    jpeg_stdio_dest(cinfo, file);
+    cinfo->dest = &destination->manager;
     cinfo->image_width = static_cast<JDIMENSION>(rgb.width());
     cinfo->image_height = static_cast<JDIMENSION>(rgb.height());
     cinfo->input_components = 3;
@@ -72,14 +109,22 @@ bool Encode(jpeg_compress_struct* cinfo, JpegErrors* errors, std::FILE* file, co
 
 }  // namespace
 
-bool WriteJpeg(const gfx::Image& rgb, const std::string& path, int level) {
-    if (rgb.empty() || rgb.channels() != 3) return false;
+int EncodeJpeg(const gfx::Image& rgb, int level, OutputFile& file) {
+    if (rgb.empty() || rgb.channels() != 3) return EINVAL;
     const int quality = 10 * std::clamp(level, 0, 10);
     JpegCompressHandle handle;
-    OutputFile file(path);
-    if (!file.isOpen()) return false;
-    if (!Encode(handle.cinfo(), handle.errors(), file.stream(), rgb, quality)) return false;
-    return file.Close();
+    OutputFileDestination destination{};
+    destination.manager.init_destination = StartOutput;
+    destination.manager.empty_output_buffer = HandFullBuffer;
+    destination.manager.term_destination = HandRest;
+    destination.file = &file;
+    if (!Encode(handle.cinfo(), handle.errors(), &destination, rgb, quality))
+        return file.error() != 0 ? file.error() : EIO;
+    return 0;
+}
+
+int WriteJpeg(const gfx::Image& rgb, const std::string& path, int level) {
+    return WriteOutputFile(path, [&](OutputFile& file) { return EncodeJpeg(rgb, level, file); });
 }
 
 }  // namespace codec

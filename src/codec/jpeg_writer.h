@@ -4,17 +4,20 @@
 // YCbCr, 2 × 2 luminance sampling, standard Huffman tables, no restart markers.
 // The same image and level always give the same bytes.
 //
-// `rgb` must be a non-empty 3-channel image. Returns true when the whole file was written.
-// On failure returns false and leaves no file: a file that was opened is closed and
-// removed; when it cannot be opened nothing is created. An existing file of that name
-// is replaced. Safe to call from several threads at once for different paths.
+// `rgb` must be a non-empty 3-channel image (else EINVAL). Both return 0 on success, else
+// the system's error number. EncodeJpeg writes the file's bytes into `file`; WriteJpeg
+// writes and publishes the file under `path`, replacing what stood there (see
+// output_file.h), and on failure leaves nothing behind. Safe to call from several
+// threads at once for different files.
 
 #include <string>
 
+#include "codec/output_file.h"
 #include "gfx/image.h"
 
 namespace codec {
 
-bool WriteJpeg(const gfx::Image& rgb, const std::string& path, int level);
+int EncodeJpeg(const gfx::Image& rgb, int level, OutputFile& file);
+int WriteJpeg(const gfx::Image& rgb, const std::string& path, int level);
 
 }  // namespace codec

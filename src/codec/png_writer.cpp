@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 
 #include "codec/output_file.h"
@@ -32,11 +33,17 @@ private:
     png_infop info_ = nullptr;
 };
 
+void WriteToOutputFile(png_structp png, png_bytep data, png_size_t size) {
+    auto* file = static_cast<OutputFile*>(png_get_io_ptr(png));
+    if (!file->Write({data, size})) png_error(png, "write failed");
+}
+void NoFlush(png_structp) {}
+
 // Every libpng call that may long-jump back lives in this frame, which holds no object
 // with a destructor: the jump skips nothing that needs cleaning up.
-bool Encode(png_structp png, png_infop info, std::FILE* file, const gfx::Image& rgb) {
+bool Encode(png_structp png, png_infop info, OutputFile* file, const gfx::Image& rgb) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, file, WriteToOutputFile, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(rgb.width()), static_cast<png_uint_32>(rgb.height()),
                  8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -50,14 +57,16 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, const gfx::Image& 
 
 }  // namespace
 
-bool WritePng(const gfx::Image& rgb, const std::string& path) {
-    if (rgb.empty() || rgb.channels() != 3) return false;
+int EncodePng(const gfx::Image& rgb, OutputFile& file) {
+    if (rgb.empty() || rgb.channels() != 3) return EINVAL;
     PngWriteHandle handle;
-    if (!handle.valid()) return false;
-    OutputFile file(path);
-    if (!file.isOpen()) return false;
-    if (!Encode(handle.png(), handle.info(), file.stream(), rgb)) return false;
-    return file.Close();
+    if (!handle.valid()) return ENOMEM;
+    if (!Encode(handle.png(), handle.info(), &file, rgb)) return file.error() != 0 ? file.error() : EIO;
+    return 0;
+}
+
+int WritePng(const gfx::Image& rgb, const std::string& path) {
+    return WriteOutputFile(path, [&rgb](OutputFile& file) { return EncodePng(rgb, file); });
 }
 
 }  // namespace codec

@@ -3,17 +3,20 @@
 // colour type 2, no interlacing; filter type None on every row; zlib level 9.
 // The same image always gives the same bytes.
 //
-// `rgb` must be a non-empty 3-channel image. Returns true when the whole file was written.
-// On failure returns false and leaves no file: a file that was opened is closed and
-// removed; when it cannot be opened nothing is created. An existing file of that name
-// is replaced. Safe to call from several threads at once for different paths.
+// `rgb` must be a non-empty 3-channel image (else EINVAL). Both return 0 on success, else
+// the system's error number. EncodePng writes the file's bytes into `file`; WritePng
+// writes and publishes the file under `path`, replacing what stood there (see
+// output_file.h), and on failure leaves nothing behind. Safe to call from several
+// threads at once for different files.
 
 #include <string>
 
+#include "codec/output_file.h"
 #include "gfx/image.h"
 
 namespace codec {
 
-bool WritePng(const gfx::Image& rgb, const std::string& path);
+int EncodePng(const gfx::Image& rgb, OutputFile& file);
+int WritePng(const gfx::Image& rgb, const std::string& path);
 
 }  // namespace codec

@@ -55,13 +55,15 @@ std::vector<PlannedFrame> PlanSeries(const Settings& settings, std::string_view 
     return frames;
 }
 
-// Hands grabbed frames to the writers, inline or through the encoder pool, and reports
-// their outcomes to the hooks in the order the frames were handed over. The pool is made
-// for the first frame, when its size tells how many threads the memory budget allows.
+// Hands grabbed frames to the writers, inline or through the encoder pool, publishes
+// their files and reports their outcomes to the hooks, both on the calling thread and in
+// the order the frames were handed over. The pool is made for the first frame, when its
+// size tells how many threads the memory budget allows.
 class FrameWriter {
 public:
-    FrameWriter(const OutputFormat& format, int encoderThreads, const SeriesHooks& hooks)
-        : format_(format), hooks_(hooks), requestedThreads_(encoderThreads) {}
+    FrameWriter(const OutputFormat& format, int encoderThreads, const SeriesHooks& hooks,
+                const codec::ByteWriter& writeBytes)
+        : format_(format), hooks_(hooks), requestedThreads_(encoderThreads), writeBytes_(writeBytes) {}
 
     // Called before a frame that will be written is drawn, so no more than the pool
     // holds is ever grabbed.
@@ -73,24 +75,24 @@ public:
     void Write(const gfx::Image& frame, std::string path) {
         if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
         auto slot = std::make_shared<Slot>();
-        slot->outcome.path = std::move(path);
+        slot->path = std::move(path);
         pending_.push_back(slot);
         if (!pool_) {
-            slot->outcome.error = WriteFrame(frame, slot->outcome.path, format_);
-            slot->done.store(true, std::memory_order_release);
+            Encode(*slot, frame);
         } else {
-            pool_->Submit([slot, frame, format = format_] {
-                slot->outcome.error = WriteFrame(frame, slot->outcome.path, format);
-                slot->done.store(true, std::memory_order_release);
+            pool_->Submit([this, slot, frame] {
+                if (!discarding()) Encode(*slot, frame);
             });
         }
-        ReportFinished();
+        PublishFinished();
     }
 
-    // Reports, in order, every file whose encoder has finished.
-    void ReportFinished() {
+    // Publishes and reports, in order, every file whose encoder has finished.
+    void PublishFinished() {
         while (!pending_.empty() && pending_.front()->done.load(std::memory_order_acquire)) {
-            const FileOutcome& outcome = pending_.front()->outcome;
+            Slot& slot = *pending_.front();
+            const FileOutcome outcome{slot.path, slot.error != 0 ? slot.error : slot.file->Publish()};
+            slot.file.reset();
             ++(outcome.error == 0 ? report_.written : report_.failed);
             if (MeansDiskFull(outcome.error) && report_.abortError == 0) report_.abortError = outcome.error;
             if (hooks_.fileDone) hooks_.fileDone(outcome);
@@ -100,17 +102,45 @@ public:
 
     bool diskFull() const { return report_.abortError != 0; }
 
+    // Waits for the encoders and publishes what they wrote. A stop asked meanwhile
+    // discards what is not yet published.
     SeriesReport Finish() {
-        if (pool_) pool_->WaitUntilDone(whileWaiting_);
-        ReportFinished();
+        if (pool_) {
+            pool_->WaitUntilDone([this] {
+                if (hooks_.stopRequested && !discarding() && hooks_.stopRequested()) Discard();
+                if (!discarding()) PublishFinished();
+                if (hooks_.drainEvents) hooks_.drainEvents();
+            });
+        }
+        if (discarding()) {
+            pending_.clear();  // each file removes its temporary file, unreported
+            report_.stopped = true;
+        }
+        PublishFinished();
         return report_;
     }
 
+    // Encodes no more frames; Finish then drops every file not yet published.
+    void Discard() { discarding_.store(true, std::memory_order_relaxed); }
+
 private:
     struct Slot {
-        FileOutcome outcome;
+        std::string path;
+        std::optional<codec::OutputFile> file;
+        int error = 0;
         std::atomic<bool> done{false};
     };
+
+    bool discarding() const { return discarding_.load(std::memory_order_relaxed); }
+
+    // Writes the frame's file, not yet published; on an encoder thread or inline.
+    void Encode(Slot& slot, const gfx::Image& frame) {
+        slot.file.emplace(slot.path, writeBytes_);
+        slot.error = slot.file->error();
+        if (slot.error == 0) slot.error = EncodeFrame(frame, format_, *slot.file);
+        if (slot.error == 0) slot.error = slot.file->Finish();
+        slot.done.store(true, std::memory_order_release);
+    }
 
     void MakePool(std::size_t frameBytes) {
         poolDecided_ = true;
@@ -122,11 +152,13 @@ private:
     const OutputFormat format_;
     const SeriesHooks& hooks_;
     const int requestedThreads_;
+    const codec::ByteWriter writeBytes_;
     const std::function<void()> whileWaiting_ = [this] {
-        ReportFinished();
+        PublishFinished();
         if (hooks_.drainEvents) hooks_.drainEvents();
     };
     bool poolDecided_ = false;
+    std::atomic<bool> discarding_{false};
     SeriesReport report_;
     std::deque<std::shared_ptr<Slot>> pending_;
     std::optional<EncoderPool> pool_;  // last: its threads stop before the slots go
@@ -151,10 +183,13 @@ std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_v
 }
 
 SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
-                         const SeriesHooks& hooks, int encoderThreads) {
+                         const SeriesHooks& hooks, int encoderThreads, const codec::ByteWriter& writeBytes) {
     const std::optional<OutputFormat> format = OutputFormatFor(settings.Format);
     std::optional<FrameWriter> writer;
-    if (format) writer.emplace(*format, encoderThreads, hooks);
+    if (format) {
+        codec::RemoveLeftoverTemporaryFiles(std::string(outputBase));
+        writer.emplace(*format, encoderThreads, hooks, writeBytes);
+    }
 
     const std::vector<PlannedFrame> frames = PlanSeries(settings, outputBase);
     const auto frameCount = static_cast<std::int64_t>(frames.size());
@@ -173,8 +208,9 @@ SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, 
         if (writeFile && !canvas.empty()) writer->Write(canvas, frame.path);
         if (hooks.drainEvents) hooks.drainEvents();
     }
+    if (writer && stopped) writer->Discard();
     SeriesReport report = writer ? writer->Finish() : SeriesReport{};
-    report.stopped = stopped;
+    report.stopped = report.stopped || stopped;
     return report;
 }
 

@@ -2,7 +2,14 @@
 // Writes the numbered series: one picture file per number from RangeStart to RangeStop,
 // then one carrying LastText, under an output base (names in output_names.h, formats in
 // output_format.h). Each frame is drawn by the caller's renderer for output, grabbed (a
-// copy of the canvas) and written; existing files of the same names are replaced.
+// copy of the canvas) and written.
+//
+// Each file is written to a temporary file beside its name and published — renamed over
+// the name — only once whole (output_file.h): an existing file of the same name is
+// replaced, a symbolic link under the name is itself replaced, and a killed series
+// leaves every file either whole or absent. Publication happens on the calling thread,
+// in ascending order of number, the LastText file last, each right before its fileDone.
+// Before the first frame, temporary files a killed series left in the folder are removed.
 //
 // Only the numbers 0 … 99999 are drawn and written: each has a name of its own, so a
 // later file of a series never replaces an earlier one, and a hand-edited range of
@@ -31,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/output_file.h"
 #include "core/settings.h"
 #include "gfx/image.h"
 
@@ -84,7 +92,10 @@ int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes);
 // writes no file.
 std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_view outputBase);
 
+// writeBytes carries every byte of the series' files to the disk; tests hand in one that
+// fails.
 SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
-                         const SeriesHooks& hooks, int encoderThreads);
+                         const SeriesHooks& hooks, int encoderThreads,
+                         const codec::ByteWriter& writeBytes = codec::WriteToFile);
 
 }  // namespace core

@@ -1,7 +1,5 @@
 #include "core/output_format.h"
 
-#include <cerrno>
-
 #include "codec/jpeg_writer.h"
 #include "codec/png_writer.h"
 
@@ -14,12 +12,13 @@ std::optional<OutputFormat> OutputFormatFor(std::int64_t format) {
     return std::nullopt;
 }
 
+int EncodeFrame(const gfx::Image& frame, const OutputFormat& format, codec::OutputFile& file) {
+    return format.encoding == OutputFormat::Encoding::Png ? codec::EncodePng(frame, file)
+                                                          : codec::EncodeJpeg(frame, format.jpegLevel, file);
+}
+
 int WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format) {
-    errno = 0;
-    const bool written = format.encoding == OutputFormat::Encoding::Png ? codec::WritePng(frame, path)
-                                                                        : codec::WriteJpeg(frame, path, format.jpegLevel);
-    if (written) return 0;
-    return errno != 0 ? errno : EIO;
+    return codec::WriteOutputFile(path, [&](codec::OutputFile& file) { return EncodeFrame(frame, format, file); });
 }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "codec/output_file.h"
 #include "gfx/image.h"
 
 namespace core {
@@ -20,9 +21,13 @@ struct OutputFormat {
 // Empty for a Format that writes no file.
 std::optional<OutputFormat> OutputFormatFor(std::int64_t format);
 
-// Writes a 3-channel frame to path in the given format. Returns 0 when the file was
-// written whole, else the system's error number (ENOSPC on a full disk …); then no file is
-// left behind. Thread-safe for distinct paths.
+// Writes a 3-channel frame's file in the given format into `file` (not yet published).
+// Returns 0, else the system's error number (ENOSPC on a full disk …).
+int EncodeFrame(const gfx::Image& frame, const OutputFormat& format, codec::OutputFile& file);
+
+// Writes a 3-channel frame to path in the given format and publishes it. Returns 0 when
+// the file stands whole under path, else the system's error number; then nothing is left
+// behind and an existing file of that name is untouched. Thread-safe for distinct paths.
 int WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format);
 
 }  // namespace core

@@ -38,7 +38,7 @@ TEST_P(PngWriterSizes, WritesPlainRgbWithNoFilterAndNoAncillaryChunks) {
     const gfx::Image image = RandomImage(size.width, size.height, static_cast<unsigned>(size.width * 131 + size.height));
     TempFolder folder;
     const std::string path = folder / "out.png";
-    ASSERT_TRUE(codec::WritePng(image, path));
+    ASSERT_EQ(codec::WritePng(image, path), 0);
 
     const auto png = ParsePng(ReadBytes(path));
     ASSERT_TRUE(png.has_value());
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PngWriterSizes,
 TEST(PngWriter, DeflatesAtLevelNine) {
     TempFolder folder;
     const std::string path = folder / "out.png";
-    ASSERT_TRUE(codec::WritePng(RandomImage(40, 30, 7), path));
+    ASSERT_EQ(codec::WritePng(RandomImage(40, 30, 7), path), 0);
     const auto png = ParsePng(ReadBytes(path));
     ASSERT_TRUE(png.has_value());
     ASSERT_GE(png->idat.size(), 2u);

@@ -1,32 +1,43 @@
-// What both picture writers do when they cannot finish: report failure and leave no file.
+// What both picture writers do when they cannot finish: report the reason and leave no
+// file behind, and an existing file of that name as it was.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "codec/jpeg_writer.h"
+#include "codec/output_file.h"
 #include "codec/png_writer.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-using testing_support::ReadBytes;
+using testing_support::ReadText;
 using testing_support::TempFolder;
 
 struct Writer {
     const char* label;
-    std::function<bool(const gfx::Image&, const std::string&)> write;
+    std::function<int(const gfx::Image&, codec::OutputFile&)> encode;
     unsigned char firstByte;  // of a file it wrote
 };
 
 const Writer kWriters[] = {
-    {"Png", [](const gfx::Image& image, const std::string& path) { return codec::WritePng(image, path); }, 0x89},
-    {"Jpeg", [](const gfx::Image& image, const std::string& path) { return codec::WriteJpeg(image, path, 9); }, 0xFF},
+    {"Png", [](const gfx::Image& image, codec::OutputFile& file) { return codec::EncodePng(image, file); }, 0x89},
+    {"Jpeg", [](const gfx::Image& image, codec::OutputFile& file) { return codec::EncodeJpeg(image, 9, file); }, 0xFF},
 };
 
-class WriterFailure : public ::testing::TestWithParam<Writer> {};
+class WriterFailure : public ::testing::TestWithParam<Writer> {
+protected:
+    int Write(const gfx::Image& image, const std::string& path,
+              const codec::ByteWriter& writeBytes = codec::WriteToFile) const {
+        return codec::WriteOutputFile(
+            path, [&](codec::OutputFile& file) { return GetParam().encode(image, file); }, writeBytes);
+    }
+};
 
 gfx::Image SmallPicture() {
     gfx::Image image(24, 10, 3);
@@ -36,44 +47,47 @@ gfx::Image SmallPicture() {
 
 TEST_P(WriterFailure, MissingFolderCreatesNothing) {
     TempFolder folder;
-    EXPECT_FALSE(GetParam().write(SmallPicture(), folder / "missing/out.pic"));
+    EXPECT_EQ(Write(SmallPicture(), folder / "missing/out.pic"), ENOENT);
     EXPECT_TRUE(folder.Names().empty());
 }
 
-// The device refuses every byte, so the failure comes after the file was opened: the
-// writer must close it and remove the name it opened (here a link, never the device).
-TEST_P(WriterFailure, WriteErrorAfterOpeningRemovesTheFile) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+// The disk fills up halfway through the file: the reason comes back, the file written
+// so far goes, and the old file of that name is untouched.
+TEST_P(WriterFailure, DiskFullMidFileKeepsTheOldFile) {
     TempFolder folder;
-    std::filesystem::create_symlink("/dev/full", folder / "out.pic");
-    EXPECT_FALSE(GetParam().write(SmallPicture(), folder / "out.pic"));
-    EXPECT_TRUE(folder.Names().empty());
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    const std::string path = folder.Write("out.pic", "old picture");
+    const auto halfThenFull = [](const std::string&, int fd, std::span<const std::uint8_t> bytes) {
+        if (::write(fd, bytes.data(), bytes.size() / 2) < 0) return errno;
+        return ENOSPC;
+    };
+    EXPECT_EQ(Write(SmallPicture(), path, halfThenFull), ENOSPC);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pic"});
+    EXPECT_EQ(ReadText(path), "old picture");
 }
 
 TEST_P(WriterFailure, UnusableImageCreatesNothing) {
     TempFolder folder;
-    EXPECT_FALSE(GetParam().write(gfx::Image(), folder / "empty.pic"));
-    EXPECT_FALSE(GetParam().write(gfx::Image(4, 4, 4), folder / "rgba.pic"));
+    EXPECT_EQ(Write(gfx::Image(), folder / "empty.pic"), EINVAL);
+    EXPECT_EQ(Write(gfx::Image(4, 4, 4), folder / "rgba.pic"), EINVAL);
     EXPECT_TRUE(folder.Names().empty());
 }
 
 // A NUL would cut the name short and write to a different file.
 TEST_P(WriterFailure, NameWithNulCreatesNothing) {
     TempFolder folder;
-    EXPECT_FALSE(GetParam().write(SmallPicture(), folder / std::string("a\0b.pic", 7)));
+    EXPECT_EQ(Write(SmallPicture(), folder / std::string("a\0b.pic", 7)), EINVAL);
     EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST_P(WriterFailure, ReplacesAnExistingFile) {
     TempFolder folder;
-    const std::string path = folder / "out.pic";
-    std::ofstream(path) << std::string(100000, 'x');
-    ASSERT_TRUE(GetParam().write(SmallPicture(), path));
-    const auto bytes = ReadBytes(path);
+    const std::string path = folder.Write("out.pic", std::string(100000, 'x'));
+    ASSERT_EQ(Write(SmallPicture(), path), 0);
+    const std::string bytes = ReadText(path);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes[0], GetParam().firstByte);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), GetParam().firstByte);
     EXPECT_LT(bytes.size(), 100000u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pic"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriterFailure, ::testing::ValuesIn(kWriters),

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <limits>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -104,10 +107,22 @@ protected:
         SeriesHooks hooks;
         hooks.drainEvents = [this] { ++drains; };
         hooks.fileDone = [this](const FileOutcome& outcome) { outcomes.push_back(outcome); };
-        return WriteSeries(settings, OutputBase(Clips(pictureName)), renderer.callback(), hooks, GetParam());
+        return WriteSeries(settings, OutputBase(Clips(pictureName)), renderer.callback(), hooks, GetParam(), writeBytes);
+    }
+
+    // Fails every write to files whose name ends in `name` with `error`, after writing
+    // half the bytes it was given.
+    void FailWritesTo(std::string name, int error) {
+        writeBytes = [name = std::move(name), error](const std::string& target, int fd,
+                                                     std::span<const std::uint8_t> bytes) {
+            if (!target.ends_with(name)) return codec::WriteToFile(target, fd, bytes);
+            codec::WriteToFile(target, fd, bytes.first(bytes.size() / 2));
+            return error;
+        };
     }
 
     TempFolder root;
+    codec::ByteWriter writeBytes = codec::WriteToFile;
     FakeRenderer renderer;
     int drains = 0;
     std::vector<FileOutcome> outcomes;
@@ -212,7 +227,7 @@ TEST_P(BatchWriterTest, FormatChoosesWriterAndExtension) {
         ASSERT_EQ(Written(), (std::vector<std::string>{"ep.00004" + ext, "ep.End" + ext})) << c.format;
         const gfx::Image frame = renderer.Frame("4", false);
         const std::string reference = expected / ("reference" + ext);
-        ASSERT_TRUE(c.jpegLevel == 0 ? codec::WritePng(frame, reference) : codec::WriteJpeg(frame, reference, c.jpegLevel));
+        ASSERT_EQ(c.jpegLevel == 0 ? codec::WritePng(frame, reference) : codec::WriteJpeg(frame, reference, c.jpegLevel), 0);
         EXPECT_EQ(ReadBytes(Clips("ep.00004" + ext)), ReadBytes(reference)) << "Format " << c.format;
     }
 
@@ -256,8 +271,7 @@ TEST_P(BatchWriterTest, FileThatCannotBeWrittenIsReportedAndTheSeriesGoesOn) {
 // A full disk ends the series: no further frame is drawn once it is known, and the
 // LastText file is not written.
 TEST_P(BatchWriterTest, FullDiskEndsTheSeries) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    std::filesystem::create_symlink("/dev/full", Clips("ep.00002.png"));
+    FailWritesTo("ep.00002.png", ENOSPC);
     const SeriesReport report = Run(Range(1, 30));
     EXPECT_EQ(report.abortError, ENOSPC);
     EXPECT_FALSE(report.stopped);
@@ -265,7 +279,75 @@ TEST_P(BatchWriterTest, FullDiskEndsTheSeries) {
     EXPECT_FALSE(std::filesystem::exists(Clips("ep.End.png")));
     EXPECT_EQ(report.written + report.failed, static_cast<std::int64_t>(outcomes.size()));
     ASSERT_GE(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].error, 0);
     EXPECT_EQ(outcomes[1].error, ENOSPC);
+    std::vector<std::string> written;
+    for (const FileOutcome& outcome : outcomes)
+        if (outcome.error == 0) written.push_back(std::filesystem::path(outcome.path).filename());
+    EXPECT_EQ(Written(), written) << "nothing else is left in the folder";
+}
+
+// A writer that fails halfway through file 2 leaves the old file 2 as it was, reports
+// the system's reason, and the series goes on.
+TEST_P(BatchWriterTest, WriteFailingMidFileKeepsTheOldFile) {
+    const std::string old = root.Write("clips/ep.00002.png", "the old picture");
+    FailWritesTo("ep.00002.png", EIO);
+    const SeriesReport report = Run(Range(1, 3));
+    EXPECT_EQ(testing_support::ReadText(old), "the old picture");
+    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}));
+    EXPECT_EQ(report.written, 3);
+    EXPECT_EQ(report.abortError, 0);
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
+    EXPECT_EQ(outcomes[1].error, EIO);
+    EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
+}
+
+// A link named like a file of the series is replaced by the file; the file it pointed
+// to, outside the folder, is untouched.
+TEST_P(BatchWriterTest, LinkUnderAFileNameIsReplaced) {
+    const std::string outside = root.Write("outside.png", "not the series'");
+    std::filesystem::create_symlink(outside, Clips("ep.00002.png"));
+    const SeriesReport report = Run(Range(1, 3));
+    EXPECT_EQ(report.written, 4);
+    EXPECT_FALSE(std::filesystem::is_symlink(Clips("ep.00002.png")));
+    EXPECT_EQ(FrameInPng(Clips("ep.00002.png")), (RenderCall{"2", false}));
+    EXPECT_EQ(testing_support::ReadText(outside), "not the series'");
+}
+
+// Temporary files a killed series left in the folder go; others' files stay, and so does
+// a leftover in another folder.
+TEST_P(BatchWriterTest, RemovesItsOwnLeftovers) {
+    const std::string prefix = codec::TemporaryFilePrefix;
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const std::string& name : std::vector<std::string>{"clips/" + prefix + "00c0ffee00c0ffee",
+                                                            "clips/~stampello-00c0ffee", "clips/ep.00007.png",
+                                                            prefix + "00c0ffee00c0ffee"})
+        std::filesystem::last_write_time(root.Write(name, "x"), anHourAgo);
+    Run(Range(1, 1));
+    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00007.png", "ep.End.png", "~stampello-00c0ffee"}));
+    EXPECT_TRUE(std::filesystem::exists(root / (prefix + "00c0ffee00c0ffee")));
+}
+
+// Each file is published in ascending order, the LastText file last, and reported right
+// after: when file i is reported, files 1 … i stand and none after them.
+TEST_P(BatchWriterTest, PublishesInOrderEachRightBeforeItsReport) {
+    const std::vector<std::string> paths = SeriesFilePaths(Range(1, 8), OutputBase(Clips("ep.jpg")));
+    std::vector<std::size_t> standingAtReport;
+    SeriesHooks hooks;
+    hooks.fileDone = [&](const FileOutcome& outcome) {
+        EXPECT_EQ(outcome.path, paths.at(standingAtReport.size()));
+        std::size_t standing = 0;
+        while (standing < paths.size() && std::filesystem::exists(paths[standing])) ++standing;
+        standingAtReport.push_back(standing);
+        const std::vector<std::string> names = Written();
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const std::string& name) { return !name.starts_with(codec::TemporaryFilePrefix); }),
+                  static_cast<std::ptrdiff_t>(standing))
+            << "no other picture in the folder";
+    };
+    WriteSeries(Range(1, 8), OutputBase(Clips("ep.jpg")), renderer.callback(), hooks, GetParam());
+    EXPECT_EQ(standingAtReport, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 // Progress counts the frames drawn; a stop before frame 3 draws no more and writes no
@@ -281,9 +363,39 @@ TEST_P(BatchWriterTest, ProgressAndStop) {
     EXPECT_EQ(progress, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 10}, {2, 10}}));
     EXPECT_EQ(renderer.calls.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(Clips("ep.End.png")));
-    for (const FileOutcome& outcome : outcomes)
+    std::vector<std::string> reported;
+    for (const FileOutcome& outcome : outcomes) {
         EXPECT_EQ(FrameInPng(outcome.path).raw, false) << outcome.path << " is a whole picture";
+        reported.push_back(std::filesystem::path(outcome.path).filename());
+    }
     EXPECT_EQ(report.written, static_cast<std::int64_t>(outcomes.size()));
+    EXPECT_EQ(Written(), reported) << "frames not published leave nothing";
+}
+
+// A stop while frames are encoded but not yet published discards them: nothing stands
+// under their names, they are not reported, and no temporary file is left. File 1 is
+// held back until the stop, so no file can be published before it.
+TEST(BatchWriterStop, DiscardsFramesNotYetPublished) {
+    TempFolder folder;
+    FakeRenderer renderer;
+    std::atomic<bool> stopAsked = false;
+    const codec::ByteWriter holdFileOne = [&](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+        while (target.ends_with("ep.00001.png") && !stopAsked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return codec::WriteToFile(target, fd, bytes);
+    };
+    int framesDrawn = 0;
+    std::vector<FileOutcome> outcomes;
+    SeriesHooks hooks;
+    hooks.progress = [&](std::int64_t frame, std::int64_t) { framesDrawn = static_cast<int>(frame); };
+    hooks.stopRequested = [&] { return stopAsked = stopAsked || framesDrawn == 3; };
+    hooks.fileDone = [&](const FileOutcome& outcome) { outcomes.push_back(outcome); };
+    const SeriesReport report =
+        WriteSeries(Range(1, 9), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 3, holdFileOne);
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(renderer.calls.size(), 3u);
+    EXPECT_EQ(report.written + report.failed, 0);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 // The paths a series writes, in order; none for a Format without a writer.
