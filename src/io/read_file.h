@@ -16,4 +16,13 @@ inline constexpr std::size_t DefaultReadLimit = std::size_t{1} << 30;  // 1 GiB
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
                                                        std::size_t limit = DefaultReadLimit);
 
+// The same, telling why it failed: `error` is 0 when `bytes` hold the whole file, else the
+// system's error number — from opening or reading, EISDIR for a folder, ENODEV for any
+// other file that is not regular (pipe, device, socket), EFBIG beyond `limit`.
+struct WholeFile {
+    std::vector<std::uint8_t> bytes;
+    int error = 0;
+};
+WholeFile ReadWholeFileOrError(const std::string& path, std::size_t limit = DefaultReadLimit);
+
 }  // namespace io
