@@ -13,6 +13,7 @@
 #include "io/settings_file.h"
 #include "ui/main_window.h"
 #include "ui/qt_choosers.h"
+#include "ui/qt_user_messages.h"
 #include "ui/start_up.h"
 #include "ui/studio.h"
 
@@ -36,11 +37,13 @@ int main(int argc, char** argv) {
 
     ui::QtFileChooser files;
     ui::QtColourChooser colours;
-    const std::unique_ptr<ui::MainWindow> window = ui::OpenMainWindow(studio, files, colours);
+    ui::QtUserMessages messages;
+    const std::unique_ptr<ui::MainWindow> window = ui::OpenMainWindow(studio, files, colours, messages);
     if (!window) return 0;
 
     files.setParent(window.get());
     colours.setParent(window.get());
+    messages.setParent(window.get());
     window->setAboutAction([&about, &window] { about.OpenAboutDialog(window.get()); });
     about.setBusy([&window] { return window->busy(); });
     QObject::connect(window.get(), &ui::MainWindow::finished, &app, [] { QCoreApplication::exit(0); });

@@ -7,11 +7,22 @@
 
 namespace codec {
 
+PictureFormat RecognisePicture(std::span<const std::uint8_t> bytes) {
+    if (LooksLikeIco(bytes)) return PictureFormat::Ico;
+    if (LooksLikeBmp(bytes)) return PictureFormat::Bmp;
+    if (LooksLikePng(bytes)) return PictureFormat::Png;
+    if (LooksLikeJpeg(bytes)) return PictureFormat::Jpeg;
+    return PictureFormat::Unknown;
+}
+
 gfx::Image DecodePicture(std::span<const std::uint8_t> bytes) {
-    if (LooksLikeIco(bytes)) return DecodeIco(bytes);
-    if (LooksLikeBmp(bytes)) return DecodeBmp(bytes);
-    if (LooksLikePng(bytes)) return DecodePng(bytes);
-    if (LooksLikeJpeg(bytes)) return DecodeJpeg(bytes);
+    switch (RecognisePicture(bytes)) {
+        case PictureFormat::Ico: return DecodeIco(bytes);
+        case PictureFormat::Bmp: return DecodeBmp(bytes);
+        case PictureFormat::Png: return DecodePng(bytes);
+        case PictureFormat::Jpeg: return DecodeJpeg(bytes);
+        case PictureFormat::Unknown: break;
+    }
     return {};
 }
 

@@ -22,4 +22,10 @@ namespace codec {
 
 gfx::Image DecodePicture(std::span<const std::uint8_t> bytes);
 
+// The format whose signature the bytes carry, by the order above: the decoder DecodePicture
+// would use. Unknown when none matches. So an empty result of DecodePicture means damaged
+// (or too large) data when this names a format, and a format without a decoder otherwise.
+enum class PictureFormat { Unknown, Ico, Bmp, Png, Jpeg };
+PictureFormat RecognisePicture(std::span<const std::uint8_t> bytes);
+
 }  // namespace codec

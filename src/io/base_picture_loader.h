@@ -5,13 +5,16 @@
 // opens in that picture's folder with its name filled in) and offers the filters "Pics"
 // (*.jpg;*.png;*.tga;*.tif;*.bmp, preselected) and "all" (*.*).
 //   - Cancel (empty answer): `picture` is left exactly as it was.
-//   - Otherwise the path becomes the chosen name, the old pixels are released, and the
-//     file is read whole and decoded by content (codec/decode_picture.h). On failure —
-//     missing or unreadable file, unknown format (TGA and TIFF included), damaged data —
-//     the picture is left empty; callers test `picture.present()`.
-// Every load that is not cancelled, successful or not, gives the picture a new identity
-// (the previous one + 1), so a renderer redraws even a same-sized new picture.
+//   - Otherwise the file is read whole and decoded by content (codec/decode_picture.h)
+//     before the current picture is let go. On success the picture takes the chosen path,
+//     the new pixels and a new identity (the previous one + 1), so a renderer redraws even
+//     a same-sized new picture. On failure — the file cannot be opened or read, holds no
+//     format this program reads (TGA and TIFF included), or is damaged — `picture` is left
+//     exactly as it was and the result says why.
 
+#include <string>
+
+#include "codec/decode_picture.h"
 #include "core/base_picture.h"
 #include "io/file_chooser.h"
 
@@ -20,6 +23,20 @@ namespace io {
 inline constexpr const char* PictureChooserTitle = "Stampello";
 inline constexpr const char* PictureChooserFilters = "Pics|*.jpg;*.png;*.tga;*.tif;*.bmp|all|*.*";
 
-void LoadBasePicture(core::BasePicture& picture, FileChooser& chooser);
+struct PictureLoad {
+    enum class Result { Cancelled, Loaded, CannotOpen, NotAPicture, Damaged };
+    Result result = Result::Cancelled;
+    std::string path;  // the chosen file; empty when cancelled
+    int error = 0;     // CannotOpen: the system's error number
+    codec::PictureFormat format = codec::PictureFormat::Unknown;  // Damaged: the format its signature names
+
+    bool failed() const { return result != Result::Cancelled && result != Result::Loaded; }
+};
+
+PictureLoad LoadBasePicture(core::BasePicture& picture, FileChooser& chooser);
+
+// What to tell the user about a failed load: the file's path and why, for example
+// Cannot open "/clips/ep.jpg": Permission denied.
+std::string PictureLoadFailureText(const PictureLoad& load);
 
 }  // namespace io

@@ -19,6 +19,15 @@ inline constexpr std::size_t DefaultReadLimit = std::size_t{1} << 30;  // 1 GiB
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
                                                        std::size_t limit = DefaultReadLimit);
 
+// The same, telling why it failed: `error` is 0 when `bytes` hold the whole file, else the
+// system's error number — from opening or reading, EISDIR for a folder, ENODEV for any
+// other file that is not regular (pipe, device, socket), EFBIG beyond `limit`.
+struct WholeFile {
+    std::vector<std::uint8_t> bytes;
+    int error = 0;
+};
+WholeFile ReadWholeFileOrError(const std::string& path, std::size_t limit = DefaultReadLimit);
+
 // Hands the file to `consume` block by block (each block valid only during the call)
 // until the end, or until `consume` returns false. Memory stays bounded by the block
 // size, whatever the file's length. False when the file could not be opened or a read

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,16 +16,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/backdrop.h"
-#include "core/batch_writer.h"
 #include "core/colour_choice.h"
-#include "core/output_names.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 #include "ui/canvas_widget.h"
 #include "ui/font_combo.h"
 #include "ui/position_menu.h"
+#include "ui/series_panel.h"
 
 namespace ui {
 namespace {
@@ -121,12 +120,13 @@ double DisplayDpi() {
 }  // namespace
 
 MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChooser& colours,
-                       QWidget* parent)
+                       core::UserMessages& messages, core::SeriesWriter writeSeries, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       studio_(studio),
       files_(files),
       colours_(colours),
+      messages_(messages),
       canvasControl_(studio.settings, studio.picture, *this) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Stampello (Build 17)"));
@@ -143,9 +143,10 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
 
     buildControls();
     positionMenu_ = new PositionMenu(canvasControl_, *this, this);
+    seriesPanel_ = new SeriesPanel(*this, *createButton_, studio_, messages_, std::move(writeSeries));
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
     mainCanvas_->setControl(&canvasControl_);
-    mainCanvas_->setBusy([this] { return busy_; });
+    mainCanvas_->setBusy([this] { return busy(); });
     previewCanvas_->setImage(&studio_.renderer.previewCanvas());
     studio_.renderer.setDpi(DisplayDpi());
     studio_.renderer.setListener(this);
@@ -217,7 +218,7 @@ void MainWindow::buildControls() {
 template <typename Sender, typename Signal, typename Handler>
 void MainWindow::handle(Sender* sender, Signal signal, Handler handler) {
     connect(sender, signal, this, [this, handler] {
-        if (!busy_) handler();
+        if (!busy()) handler();
     });
 }
 
@@ -297,7 +298,6 @@ void MainWindow::connectHandlers() {
     handle(aboutButton_, &QPushButton::clicked, [this] {
         if (openAbout_) openAbout_();
     });
-    handle(createButton_, &QPushButton::clicked, [this] { createSeries(); });
     handle(loadImageButton_, &QPushButton::clicked, [this] { loadImage(); });
 }
 
@@ -329,6 +329,7 @@ void MainWindow::RefitWindow() {
     const int bottom = newHeight - BottomButtonsAboveEdge;
     createButton_->move(createButton_->x(), bottom);
     aboutButton_->move(aboutButton_->x(), bottom);
+    seriesPanel_->placeStatusLine();
     redraw();
 }
 
@@ -399,30 +400,15 @@ void MainWindow::redraw() { studio_.renderer.RenderFrame(std::nullopt, false, fa
 
 void MainWindow::setAboutAction(std::function<void()> openAbout) { openAbout_ = std::move(openAbout); }
 
+bool MainWindow::busy() const { return seriesPanel_->running(); }
+
 void MainWindow::loadImage() {
-    io::LoadBasePicture(studio_.picture, files_);
-    if (!studio_.picture.present()) {
-        shutDown();
+    const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_);
+    if (load.failed()) {
+        messages_.showError(io::PictureLoadFailureText(load));
         return;
     }
     RefitWindow();
-}
-
-void MainWindow::createSeries() {
-    core::FrameRenderer& renderer = studio_.renderer;
-    const core::RenderForOutput render = [&renderer](const std::optional<std::string>& text,
-                                                     bool raw) -> const gfx::Image& {
-        renderer.RenderFrame(text, raw, true);
-        return renderer.mainCanvas();
-    };
-    // The window repaints between frames, but what the user does meanwhile takes no effect.
-    busy_ = true;
-    core::SeriesHooks hooks;
-    hooks.drainEvents = [] { QCoreApplication::processEvents(); };
-    core::WriteSeries(studio_.settings, core::OutputBase(studio_.picture.path), render, hooks,
-                      core::EncoderThreadsForThisMachine());
-    busy_ = false;
-    redraw();
 }
 
 void MainWindow::saveSettingsAs() {
@@ -444,7 +430,7 @@ void MainWindow::shutDown() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (busy_) {
+    if (busy()) {
         event->ignore();
         return;
     }

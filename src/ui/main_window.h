@@ -7,13 +7,14 @@
 //
 // The window handles every control event: it writes the field, updates the value label
 // and asks the renderer for a redraw where the control affects the frame. Values the
-// window sets itself raise no handler. While a series is being written every handler, the
-// canvas and the close request do nothing.
+// window sets itself raise no handler. The series and its "Create" button are the
+// SeriesPanel's; while a series is being written every handler, the canvas and the close
+// request do nothing. A picture that "Load Image" cannot read is reported and changes nothing.
 //
-// Closing the window (and a "Load Image" that leaves no picture) writes the default
-// settings file and emits finished(); ending the program is the receiver's business.
+// Closing the window writes the default settings file and emits finished(); ending the
+// program is the receiver's business.
 //
-// The Studio and both choosers are not owned and must outlive the window.
+// The Studio, both choosers and the messages are not owned and must outlive the window.
 
 #include <QWidget>
 
@@ -25,6 +26,8 @@
 #include "core/canvas_control.h"
 #include "core/colour_chooser.h"
 #include "core/frame_renderer.h"
+#include "core/series_course.h"
+#include "core/user_messages.h"
 #include "io/file_chooser.h"
 #include "ui/studio.h"
 
@@ -42,6 +45,7 @@ namespace ui {
 
 class CanvasWidget;
 class PositionMenu;
+class SeriesPanel;
 
 class MainWindow : public QWidget, private core::CanvasView, private core::CanvasListener {
     Q_OBJECT
@@ -50,8 +54,9 @@ public:
     // Builds the window and all its controls around a canvas of the picture's size and opens
     // it centred on the screen (at the screen's top-left corner when it is larger), not yet
     // shown. The lists are empty and the value labels read "20" until fillLists() and
-    // showSettings(). A picture must be held.
+    // showSettings(). A picture must be held. `writeSeries` writes the series (a stand-in in tests).
     MainWindow(Studio& studio, io::FileChooser& files, core::ColourChooser& colours,
+               core::UserMessages& messages, core::SeriesWriter writeSeries = core::WriteSeries,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -79,7 +84,7 @@ public:
     void setAboutAction(std::function<void()> openAbout);
 
     // True while a series is being written.
-    bool busy() const { return busy_; }
+    bool busy() const;
 
 signals:
     // The default settings file has been written and the program should end.
@@ -98,7 +103,6 @@ private:
     void handle(Sender* sender, Signal signal, Handler handler);
 
     void loadImage();
-    void createSeries();
     void saveSettingsAs();
     void loadSettingsFrom();
     void shutDown();
@@ -120,9 +124,9 @@ private:
     Studio& studio_;
     io::FileChooser& files_;
     core::ColourChooser& colours_;
+    core::UserMessages& messages_;
     core::CanvasControl canvasControl_;
     std::function<void()> openAbout_;
-    bool busy_ = false;
 
     QPushButton* loadImageButton_ = nullptr;
     QComboBox* fontCombo_ = nullptr;
@@ -155,6 +159,7 @@ private:
     QPushButton* aboutButton_ = nullptr;
     CanvasWidget* mainCanvas_ = nullptr;
     PositionMenu* positionMenu_ = nullptr;
+    SeriesPanel* seriesPanel_ = nullptr;
 };
 
 }  // namespace ui

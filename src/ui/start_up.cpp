@@ -6,14 +6,20 @@
 namespace ui {
 
 std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& files,
-                                           core::ColourChooser& colours) {
-    io::LoadBasePicture(studio.picture, files);
-    if (!studio.picture.present()) return nullptr;
+                                           core::ColourChooser& colours, core::UserMessages& messages) {
+    for (;;) {
+        const io::PictureLoad load = io::LoadBasePicture(studio.picture, files);
+        if (load.result == io::PictureLoad::Result::Cancelled) return nullptr;
+        if (load.result == io::PictureLoad::Result::Loaded) break;
+        messages.showError(io::PictureLoadFailureText(load));
+        // No picture is held yet, so its path only tells the next chooser where to open.
+        studio.picture.path = load.path;
+    }
 
     studio.settings.xText = studio.picture.width() / 2;
     studio.settings.yText = studio.picture.height() / 2;
 
-    auto window = std::make_unique<MainWindow>(studio, files, colours);
+    auto window = std::make_unique<MainWindow>(studio, files, colours, messages);
     window->fillLists(gfx::InstalledFontList());
     window->RefitWindow();
     window->loadSettingsFile(studio.defaultSettingsPath);  // redraws

@@ -4,18 +4,21 @@
 #include <memory>
 
 #include "core/colour_chooser.h"
+#include "core/user_messages.h"
 #include "io/file_chooser.h"
 #include "ui/main_window.h"
 #include "ui/studio.h"
 
 namespace ui {
 
-// Asks for the first picture. Without one (cancelled or unreadable) returns nullptr: nothing
-// has been shown and nothing written. Otherwise, in this order: puts the label's anchor at
-// the picture's centre, builds the main window, fills the font list (installed fonts) and
-// the format and anchor lists, fits the window to the picture, reads the default settings
-// file — whose values win over the centre — and redraws. The window is not yet shown.
+// Asks for the first picture; a file that cannot be read as one is reported and the
+// chooser asked again, opening where the user was. Once it is cancelled, returns nullptr:
+// no window has been shown and nothing written. With a picture, in this order: puts the
+// label's anchor at the picture's centre, builds the main window, fills the font list
+// (installed fonts) and the format and anchor lists, fits the window to the picture, reads
+// the default settings file — whose values win over the centre — and redraws. The window
+// is not yet shown.
 std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& files,
-                                           core::ColourChooser& colours);
+                                           core::ColourChooser& colours, core::UserMessages& messages);
 
 }  // namespace ui

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "codec/picture_builders.h"
@@ -55,7 +57,7 @@ core::BasePicture LoadedPicture() {
 TEST(LoadBasePicture, CancelKeepsEverythingAndAsksWithTitlePresetAndFilters) {
     core::BasePicture picture = LoadedPicture();
     ScriptedChooser chooser({""});
-    io::LoadBasePicture(picture, chooser);
+    EXPECT_EQ(io::LoadBasePicture(picture, chooser).result, io::PictureLoad::Result::Cancelled);
 
     ASSERT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(chooser.asked[0].title, "Stampello");
@@ -72,7 +74,7 @@ TEST(LoadBasePicture, ContentDecidesNotTheName) {
     const std::string path = folder.Write("thumbnail.png", jpeg);
     core::BasePicture picture = LoadedPicture();
     ScriptedChooser chooser({path});
-    io::LoadBasePicture(picture, chooser);
+    EXPECT_EQ(io::LoadBasePicture(picture, chooser).result, io::PictureLoad::Result::Loaded);
 
     ASSERT_TRUE(picture.present());
     EXPECT_EQ(picture.width(), 10);
@@ -82,25 +84,54 @@ TEST(LoadBasePicture, ContentDecidesNotTheName) {
     EXPECT_EQ(picture.identity, 6u);
 }
 
-TEST(LoadBasePicture, FailuresLeaveNoPictureButRecordThePathAndANewIdentity) {
+TEST(LoadBasePicture, FailuresKeepThePictureAndTellWhy) {
+    using Result = io::PictureLoad::Result;
     testing_support::TempFolder folder;
     Bytes cutPng = SolidPng(8, 1, 2, 3);
     cutPng.resize(cutPng.size() / 2);
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing file", folder / "nowhere.jpg"},
-        {"a folder", folder.path().string()},
-        {"empty file", folder.Write("empty.png", Bytes{})},
-        {"TGA", folder.Write("clip.tga", Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 9, 9, 9})},
-        {"TIFF", folder.Write("clip.tif", Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0})},
-        {"damaged PNG", folder.Write("cut.png", cutPng)},
+    const Bytes jpegStart = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
+    struct Case {
+        const char* label;
+        std::string path;
+        Result result;
+        int error;
+        codec::PictureFormat format;
+        const char* message;  // after the quoted path
     };
-    for (const auto& [label, path] : cases) {
+    const std::vector<Case> cases = {
+        {"missing file", folder / "nowhere.jpg", Result::CannotOpen, ENOENT, codec::PictureFormat::Unknown, ""},
+        {"a folder", folder.path().string(), Result::CannotOpen, EISDIR, codec::PictureFormat::Unknown, ""},
+        {"empty file", folder.Write("empty.png", Bytes{}), Result::NotAPicture, 0, codec::PictureFormat::Unknown,
+         " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+        {"TGA", folder.Write("clip.tga", Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 9, 9, 9}),
+         Result::NotAPicture, 0, codec::PictureFormat::Unknown,
+         " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+        {"TIFF", folder.Write("clip.tif", Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0}), Result::NotAPicture, 0,
+         codec::PictureFormat::Unknown, " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+        {"damaged PNG", folder.Write("cut.png", cutPng), Result::Damaged, 0, codec::PictureFormat::Png,
+         " looks like a PNG picture but cannot be read: it is damaged, or too large."},
+        {"damaged JPEG", folder.Write("cut.jpg", jpegStart), Result::Damaged, 0, codec::PictureFormat::Jpeg,
+         " looks like a JPEG picture but cannot be read: it is damaged, or too large."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         core::BasePicture picture = LoadedPicture();
-        ScriptedChooser chooser({path});
-        io::LoadBasePicture(picture, chooser);
-        EXPECT_FALSE(picture.present()) << label;
-        EXPECT_EQ(picture.path, path) << label;
-        EXPECT_EQ(picture.identity, 6u) << label;
+        ScriptedChooser chooser({c.path});
+        const io::PictureLoad load = io::LoadBasePicture(picture, chooser);
+        EXPECT_EQ(load.result, c.result);
+        EXPECT_TRUE(load.failed());
+        EXPECT_EQ(load.path, c.path);
+        EXPECT_EQ(load.error, c.error);
+        EXPECT_EQ(load.format, c.format);
+        const std::string quoted = "\"" + c.path + "\"";
+        EXPECT_EQ(io::PictureLoadFailureText(load),
+                  c.result == Result::CannotOpen
+                      ? "Cannot open " + quoted + ": " + std::generic_category().message(c.error) + "."
+                      : quoted + c.message);
+        // The picture in use stays, whole.
+        EXPECT_EQ(picture.path, "/pictures/old.bmp");
+        EXPECT_EQ(picture.image, gfx::Image(3, 2, 3));
+        EXPECT_EQ(picture.identity, 5u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,31 @@ TEST(ReadWholeFile, AnythingButARegularFileGivesNothing) {
     const std::string pipe = folder / "no-writer.fifo";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(ReadWholeFile(pipe), std::nullopt);
+}
+
+TEST(ReadWholeFileOrError, SaysWhyAFileCannotBeRead) {
+    const testing_support::TempFolder folder;
+    const std::string pipe = folder / "no-writer.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string small = folder.Write("small.bin", std::string("12345"));
+    struct Case {
+        const char* label;
+        std::string path;
+        std::size_t limit;
+        int error;
+    };
+    for (const Case& c : {Case{"missing", folder / "missing.png", DefaultReadLimit, ENOENT},
+                          Case{"under a file", small + "/inside.png", DefaultReadLimit, ENOTDIR},
+                          Case{"folder", folder.path().string(), DefaultReadLimit, EISDIR},
+                          Case{"device", "/dev/zero", DefaultReadLimit, ENODEV},
+                          Case{"pipe", pipe, DefaultReadLimit, ENODEV},
+                          Case{"over the limit", small, 4, EFBIG},
+                          Case{"at the limit", small, 5, 0}}) {
+        SCOPED_TRACE(c.label);
+        const WholeFile file = ReadWholeFileOrError(c.path, c.limit);
+        EXPECT_EQ(file.error, c.error);
+        EXPECT_EQ(file.bytes.size(), c.error == 0 ? 5u : 0u);
+    }
 }
 
 }  // namespace

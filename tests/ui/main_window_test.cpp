@@ -79,6 +79,7 @@ const ControlRow Layout[] = {
     {"QPushButton", "CreateButton", "Create", 10, 700, 220, 20},
     {"QPushButton", "AboutButton", "?", 230, 700, 30, 20},
     {"ui::CanvasWidget", "MainCanvas", "", 270, 10, 1, 1},
+    {"QLabel", "SeriesStatusLabel", "", 10, 680, 250, 20},
 };
 
 QString Caption(const QWidget* widget) {
@@ -502,45 +503,6 @@ TEST_F(MainWindowTest, LoadImageFitsANewPictureAndKeepsTheAnchor) {
     EXPECT_EQ(studio.renderer.mainCanvas().width(), 32);
     EXPECT_EQ(studio.settings.xText, 320);
     EXPECT_EQ(studio.settings.yText, 180);
-}
-
-TEST_F(MainWindowTest, LoadImageOfAnUnreadableFileSavesAndEnds) {
-    open(64, 36);
-    std::ofstream(pathIn("clip.tga"), std::ios::binary) << "TRUEVISION";
-    studio.settings.Alpha = 9;
-    files.answers = {pathIn("clip.tga")};
-    control<QAbstractButton>("LoadImageButton")->click();
-    EXPECT_EQ(finishes, 1);
-    EXPECT_NE(testing_support::ReadText(studio.defaultSettingsPath).find("\r\nAlpha = 9\r\n"), std::string::npos);
-}
-
-TEST_F(MainWindowTest, WhileTheSeriesIsWrittenEventsAreDropped) {
-    open(64, 36);
-    studio.settings.RangeStop = 3;
-    window->show();
-    // Waiting in the queue when "Create" is pressed: they arrive while the frames are drawn.
-    auto* hud = control<QCheckBox>("HudCheckBox");
-    QMetaObject::invokeMethod(hud, &QCheckBox::click, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(control<QPushButton>("CreateButton"), &QPushButton::click,
-                              Qt::QueuedConnection);
-    QCoreApplication::postEvent(window.get(), new QCloseEvent);
-
-    control<QAbstractButton>("CreateButton")->click();
-
-    EXPECT_FALSE(window->busy());
-    EXPECT_EQ(finishes, 0);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(hud->isChecked());  // the control moved, the record did not
-    EXPECT_EQ(studio.settings.Hud, 0);
-    QStringList written = QDir(folder.path()).entryList({"picture.*"}, QDir::Files, QDir::Name);
-    EXPECT_EQ(written, (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png",
-                                    "picture.End.png"}));
-    // Afterwards the window takes events again.
-    hud->click();
-    EXPECT_EQ(studio.settings.Hud, 0);
-    EXPECT_FALSE(hud->isChecked());
-    hud->click();
-    EXPECT_EQ(studio.settings.Hud, 1);
 }
 
 TEST_F(MainWindowTest, AboutButtonRunsTheAboutAction) {

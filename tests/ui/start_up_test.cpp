@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "scripted_choosers.h"
+#include "support/scripted_messages.h"
 
 namespace {
 
@@ -34,14 +35,20 @@ protected:
     ui::Studio studio{pathIn("Stampello.ini")};
     uitest::ScriptedFileChooser files;
     uitest::ScriptedColourChooser colours;
+    testing_support::ScriptedMessages messages;
 };
 
 TEST_F(StartUpTest, WithoutAPictureNothingOpensAndNothingIsWritten) {
     write(pathIn("notes.txt"), "not a picture");
+    // A file that cannot be read is reported and the chooser asked again; only a cancel ends.
     for (const std::string& answer : {std::string(), pathIn("notes.txt"), pathIn("missing.png")}) {
         SCOPED_TRACE(answer);
-        files.answers = {answer};
-        EXPECT_EQ(ui::OpenMainWindow(studio, files, colours), nullptr);
+        files.answers = {answer};  // then the script runs out: a cancel
+        const std::size_t asked = files.requests.size();
+        messages.errors.clear();
+        EXPECT_EQ(ui::OpenMainWindow(studio, files, colours, messages), nullptr);
+        EXPECT_EQ(messages.errors.size(), answer.empty() ? 0u : 1u);
+        EXPECT_EQ(files.requests.size() - asked, answer.empty() ? 1u : 2u);
         EXPECT_FALSE(QFile::exists(QString::fromStdString(studio.defaultSettingsPath)));
     }
     ASSERT_FALSE(files.requests.empty());
@@ -52,7 +59,7 @@ TEST_F(StartUpTest, WithoutAPictureNothingOpensAndNothingIsWritten) {
 
 TEST_F(StartUpTest, WithoutSettingsFileTheDefaultsStandAroundThePictureCentre) {
     files.answers = {Picture64x36};
-    const auto window = ui::OpenMainWindow(studio, files, colours);
+    const auto window = ui::OpenMainWindow(studio, files, colours, messages);
     ASSERT_NE(window, nullptr);
 
     core::Settings expected;
@@ -77,13 +84,28 @@ TEST_F(StartUpTest, WithoutSettingsFileTheDefaultsStandAroundThePictureCentre) {
 TEST_F(StartUpTest, StoredValuesBeatThePictureCentre) {
     write(studio.defaultSettingsPath, "xText = 5\r\nALPHA=100\r\nRangeStop = 7\r\n");
     files.answers = {Picture64x36};
-    const auto window = ui::OpenMainWindow(studio, files, colours);
+    const auto window = ui::OpenMainWindow(studio, files, colours, messages);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(studio.settings.xText, 5);
     EXPECT_EQ(studio.settings.yText, 18);
     EXPECT_EQ(studio.settings.Alpha, 100);
     EXPECT_EQ(control<QLabel>(*window, "AlphaLabel")->text(), "100");
     EXPECT_EQ(control<QSpinBox>(*window, "RangeStopSpin")->value(), 7);
+}
+
+TEST_F(StartUpTest, AnUnreadablePictureIsReportedAndTheChooserOpensWhereTheUserWas) {
+    write(pathIn("clip.tif"), std::string("II*\0\x08\0\0\0", 8));
+    files.answers = {pathIn("clip.tif"), Picture64x36};
+    const auto window = ui::OpenMainWindow(studio, files, colours, messages);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(messages.errors, std::vector<std::string>{"\"" + pathIn("clip.tif") +
+                                                        "\" is not a picture this program reads. It reads ICO, BMP, "
+                                                        "PNG and JPEG pictures."});
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[1].preset, pathIn("clip.tif"));
+    EXPECT_EQ(studio.picture.path, Picture64x36);
+    EXPECT_EQ(studio.settings.xText, 32);
+    EXPECT_EQ(window->size(), QSize(64 + 280, 730));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A main window around a blank picture of a chosen size, with scripted choosers and a
-// count of the frames the renderer draws on the main canvas. The picture's path lies in a
+// A main window around a blank picture of a chosen size, with scripted choosers and
+// messages and a count of the frames the renderer draws on the main canvas. The picture's path lies in a
 // fresh temporary folder, which also holds the default settings file.
 
 #include <QObject>
@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "core/series_course.h"
 #include "scripted_choosers.h"
+#include "support/scripted_messages.h"
 #include "ui/main_window.h"
 #include "ui/studio.h"
 
@@ -28,7 +30,7 @@ protected:
         studio.picture.path = pathIn("picture.png");
         studio.settings.xText = width / 2;
         studio.settings.yText = height / 2;
-        window = std::make_unique<ui::MainWindow>(studio, files, colours);
+        window = std::make_unique<ui::MainWindow>(studio, files, colours, messages, writeSeries);
         window->fillLists({"Arial", "Courier", "Liberation Sans"});
         window->RefitWindow();
         window->showSettings();
@@ -48,6 +50,8 @@ protected:
     ui::Studio studio{pathIn("Stampello.ini")};
     ScriptedFileChooser files;
     ScriptedColourChooser colours;
+    testing_support::ScriptedMessages messages;
+    core::SeriesWriter writeSeries = core::WriteSeries;  // set before open() to stand in for it
     std::unique_ptr<ui::MainWindow> window;
     int redraws = 0;
     int finishes = 0;

@@ -1,0 +1,69 @@
+#pragma once
+// The course of one series as the user lives it: what is said before it starts (nothing to
+// write, files that would be replaced), how far it has come, the request to stop, and what
+// is said at its end (how many files were written where, which failed and why). The window
+// only shows what this class reports and forwards the user's "Stop"; every text the user
+// reads about a series is made here.
+//
+// One thread only: Write is called on the thread that draws, and RequestStop on the same
+// thread (from within drainEvents, which is where a "Stop" click arrives).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/batch_writer.h"
+#include "core/settings.h"
+#include "core/user_messages.h"
+
+namespace core {
+
+// What writes a series: WriteSeries, or a stand-in of the same shape in tests.
+using SeriesWriter = std::function<SeriesReport(const Settings& settings, std::string_view outputBase,
+                                                const RenderForOutput& render, const SeriesHooks& hooks,
+                                                int encoderThreads)>;
+
+// How many failed files a failure message names one by one; the rest are counted.
+inline constexpr std::size_t ListedFailures = 5;
+
+class SeriesCourse {
+public:
+    // `messages` is not owned and must outlive the course.
+    explicit SeriesCourse(UserMessages& messages, SeriesWriter writer = WriteSeries);
+
+    // Told "Writing 12 of 51" before each frame is drawn. May be empty.
+    void setProgressListener(std::function<void(const std::string&)> listener);
+
+    // Whether the series of `settings` under `outputBase` (names in output_names.h) may be
+    // written. False, after saying why, when the settings write no file at all. When files
+    // of the series' names exist (folders do not count: they cannot be replaced and fail
+    // like any other file), asks once whether to replace them: false unless the user
+    // chooses "Replace". Else true, without a word.
+    bool Confirm(const Settings& settings, std::string_view outputBase);
+
+    // Writes the series with the writer, `drainEvents` between frames, until it ends or
+    // RequestStop is called. When files failed or a full disk ended the series, says so in
+    // one message naming the first ListedFailures files with the system's reason. Returns
+    // the short line to show near the button when it went well ("51 files written to
+    // /clips", "Stopped: 12 files written to /clips"), else empty. A call while a series
+    // runs does nothing.
+    std::string Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                      std::function<void()> drainEvents, int encoderThreads);
+
+    // Ends the running series before its next frame; the LastText file is not written.
+    // Does nothing when no series runs.
+    void RequestStop();
+
+    bool running() const { return running_; }
+
+private:
+    UserMessages& messages_;
+    SeriesWriter writer_;
+    std::function<void(const std::string&)> progressListener_;
+    bool running_ = false;
+    bool stopRequested_ = false;
+};
+
+}  // namespace core

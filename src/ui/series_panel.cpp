@@ -1,0 +1,116 @@
+#include "ui/series_panel.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <optional>
+#include <utility>
+
+#include "core/output_names.h"
+
+namespace ui {
+namespace {
+
+// The status line spans the row of "Create" and "?" and stands right above it.
+constexpr int StatusWidth = 250;
+constexpr int StatusHeight = 20;
+
+bool IsUserAction(const QEvent& event) {
+    const QEvent::Type type = event.type();
+    return type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel;
+}
+
+}  // namespace
+
+SeriesPanel::SeriesPanel(QWidget& window, QPushButton& button, Studio& studio, core::UserMessages& messages,
+                         core::SeriesWriter writeSeries)
+    : QObject(&window), window_(window), button_(button), studio_(studio), course_(messages, std::move(writeSeries)) {
+    status_ = new QLabel(&window_);
+    status_->setObjectName(QStringLiteral("SeriesStatusLabel"));
+    status_->resize(StatusWidth, StatusHeight);
+    placeStatusLine();
+
+    stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), &window_);
+    stopKey_->setEnabled(false);
+    connect(stopKey_, &QShortcut::activated, this, [this] { course_.RequestStop(); });
+    connect(&button_, &QPushButton::clicked, this, &SeriesPanel::buttonClicked);
+    course_.setProgressListener([this](const std::string& progress) { status_->setText(QString::fromStdString(progress)); });
+}
+
+void SeriesPanel::buttonClicked() {
+    // A click while the series runs reaches here through the event drain: it means "Stop".
+    if (course_.running()) {
+        course_.RequestStop();
+        return;
+    }
+    writeSeries();
+}
+
+void SeriesPanel::writeSeries() {
+    showStatus({});
+    const core::Settings& settings = studio_.settings;
+    const std::string outputBase = core::OutputBase(studio_.picture.path);
+    if (!course_.Confirm(settings, outputBase)) return;
+
+    core::FrameRenderer& renderer = studio_.renderer;
+    const core::RenderForOutput render = [&renderer](const std::optional<std::string>& text,
+                                                     bool raw) -> const gfx::Image& {
+        renderer.RenderFrame(text, raw, true);
+        return renderer.mainCanvas();
+    };
+    showRunning(true);
+    // The window repaints between frames; the one input that gets through is "Stop".
+    const std::string done = course_.Write(settings, outputBase, render, [] { QCoreApplication::processEvents(); },
+                                           core::EncoderThreadsForThisMachine());
+    showRunning(false);
+    renderer.RenderFrame(std::nullopt, false, false);  // the example frame again
+    showStatus(done);
+}
+
+void SeriesPanel::showRunning(bool running) {
+    button_.setText(running ? QStringLiteral("Stop") : QStringLiteral("Create"));
+    stopKey_->setEnabled(running);
+    if (running) {
+        for (QWidget* control : window_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control == &button_ || control == status_ || control->isWindow() || !control->isEnabled()) continue;
+            control->setEnabled(false);
+            locked_.emplace_back(control);
+        }
+    } else {
+        for (const QPointer<QWidget>& control : locked_)
+            if (control) control->setEnabled(true);
+        locked_.clear();
+        status_->clear();
+    }
+}
+
+void SeriesPanel::showStatus(const std::string& text) {
+    const QString full = QString::fromStdString(text);
+    // A long folder keeps its beginning and its end; the whole line is the tool tip.
+    status_->setText(QFontMetrics(status_->font()).elidedText(full, Qt::ElideMiddle, status_->width()));
+    status_->setToolTip(full);
+    clearStatusAtNextAction(!text.empty());
+}
+
+void SeriesPanel::clearStatusAtNextAction(bool clear) {
+    // Only while there is a line to clear does the panel look at the application's events.
+    if (clear)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void SeriesPanel::placeStatusLine() { status_->move(button_.x(), button_.y() - StatusHeight); }
+
+bool SeriesPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (IsUserAction(*event) && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_)
+        showStatus({});
+    return false;
+}
+
+}  // namespace ui

@@ -1,0 +1,202 @@
+#include "core/series_course.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/scripted_messages.h"
+#include "support/temp_folder.h"
+
+namespace core {
+namespace {
+
+using testing_support::ScriptedMessages;
+using testing_support::TempFolder;
+
+Settings Range(std::int64_t start, std::int64_t stop) {
+    Settings settings;
+    settings.RangeStart = start;
+    settings.RangeStop = stop;
+    return settings;
+}
+
+// A plain grey frame for every call.
+RenderForOutput GreyFrames() {
+    auto canvas = std::make_shared<gfx::Image>(4, 2, 3);
+    return [canvas](const std::optional<std::string>&, bool) -> const gfx::Image& { return *canvas; };
+}
+
+// A writer that only reports: the given outcomes one by one, then the given report.
+SeriesWriter Reporting(std::vector<FileOutcome> outcomes, SeriesReport report) {
+    return [outcomes, report](const Settings&, std::string_view, const RenderForOutput&, const SeriesHooks& hooks, int) {
+        for (const FileOutcome& outcome : outcomes) hooks.fileDone(outcome);
+        return report;
+    };
+}
+
+class SeriesCourseTest : public ::testing::Test {
+protected:
+    std::string base() const { return folder / "ep."; }
+
+    TempFolder folder;
+    ScriptedMessages messages;
+};
+
+struct NothingCase {
+    const char* label;
+    Settings settings;
+    const char* message;
+};
+
+TEST_F(SeriesCourseTest, SettingsThatWriteNothingSaySoAndAskNothing) {
+    Settings badFormat = Range(1, 50);
+    badFormat.Format = 7;
+    Settings lastOnly = Range(6, 5);
+    lastOnly.LastText = "a/b";
+    const NothingCase cases[] = {
+        {"format", badFormat, "Nothing to write: the format (number 7) has no writer. Choose one in the Format list."},
+        {"range", Range(7, 5), "Nothing to write: the range 7 to 5 is empty (its start may be at most one above its end)."},
+        {"range across all of int64", Range(std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()),
+         "Nothing to write: the range 9223372036854775807 to -9223372036854775808 is empty (its start may be at most "
+         "one above its end)."},
+        {"last text only, not a name", lastOnly,
+         "Nothing to write: the range 6 to 5 holds no number from 0 to 99999, and the last text \"a/b\" cannot be "
+         "part of a file name."},
+    };
+    for (const NothingCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        messages.errors.clear();
+        SeriesCourse course(messages);
+        EXPECT_FALSE(course.Confirm(c.settings, base()));
+        EXPECT_EQ(messages.errors, std::vector<std::string>{c.message});
+    }
+    EXPECT_TRUE(messages.questions.empty());
+}
+
+TEST_F(SeriesCourseTest, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo) {
+    SeriesCourse course(messages);
+    const Settings settings = Range(1, 5);
+    EXPECT_TRUE(course.Confirm(settings, base())) << "nothing in the way: no question";
+    EXPECT_TRUE(messages.questions.empty());
+
+    // A folder under a series name cannot be replaced: it is not asked about.
+    std::filesystem::create_directory(folder / "ep.00001.png");
+    EXPECT_TRUE(course.Confirm(settings, base()));
+    EXPECT_TRUE(messages.questions.empty());
+
+    folder.Write("ep.End.png", "old");
+    EXPECT_FALSE(course.Confirm(settings, base()));
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].question,
+              "1 file of this series already exists in " + folder.path().string() + " (ep.End.png). Replace it?");
+    EXPECT_EQ(messages.questions[0].accept, "&Replace");
+    EXPECT_EQ(messages.questions[0].cancel, "Cancel");
+
+    folder.Write("ep.00004.png", "old");
+    std::filesystem::create_symlink(folder / "elsewhere.png", folder / "ep.00003.png");  // dangling
+    messages.answers = {true};
+    EXPECT_TRUE(course.Confirm(settings, base()));
+    EXPECT_EQ(messages.questions.back().question, "3 files of this series already exist in " + folder.path().string() +
+                                                      " (first: ep.00003.png). Replace them?");
+    EXPECT_TRUE(messages.errors.empty());
+}
+
+TEST_F(SeriesCourseTest, ProgressCountsTheFramesAndTheLineTellsWhatWasWritten) {
+    SeriesCourse course(messages);
+    std::vector<std::string> progress;
+    course.setProgressListener([&progress](const std::string& text) { progress.push_back(text); });
+
+    const std::string line = course.Write(Range(1, 2), base(), GreyFrames(), {}, 0);
+
+    EXPECT_EQ(progress, (std::vector<std::string>{"Writing 1 of 3", "Writing 2 of 3", "Writing 3 of 3"}));
+    EXPECT_EQ(line, "3 files written to " + folder.path().string());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.End.png"}));
+    EXPECT_TRUE(messages.errors.empty());
+    EXPECT_FALSE(course.running());
+
+    Settings lastOnly = Range(3, 2);
+    EXPECT_EQ(course.Write(lastOnly, base(), GreyFrames(), {}, 0), "1 file written to " + folder.path().string());
+}
+
+TEST_F(SeriesCourseTest, StopEndsTheSeriesAtTheNextFrameWithoutTheLastFile) {
+    SeriesCourse course(messages);
+    int frames = 0;
+    course.setProgressListener([&frames](const std::string&) { ++frames; });
+    course.RequestStop();  // no series runs yet: forgotten
+
+    std::vector<bool> runningSeen;
+    const std::string line = course.Write(Range(1, 50), base(), GreyFrames(), [&] {
+        runningSeen.push_back(course.running());
+        if (frames == 3) course.RequestStop();
+    }, 0);
+
+    EXPECT_EQ(line, "Stopped: 3 files written to " + folder.path().string());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png"}));
+    EXPECT_EQ(runningSeen, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(course.running());
+
+    // The next series starts afresh.
+    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0), "2 files written to " + folder.path().string());
+}
+
+TEST_F(SeriesCourseTest, ASecondSeriesCannotStartInsideTheFirst) {
+    int writes = 0;
+    SeriesCourse* outer = nullptr;
+    SeriesCourse course(messages, [&](const Settings&, std::string_view, const RenderForOutput& render,
+                                      const SeriesHooks& hooks, int) {
+        ++writes;
+        hooks.drainEvents();
+        EXPECT_EQ(outer->Write(Range(1, 1), "/nowhere/ep.", render, {}, 0), "");
+        return SeriesReport{1, 0, false, 0};
+    });
+    outer = &course;
+    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), [] {}, 0), "1 file written to " + folder.path().string());
+    EXPECT_EQ(writes, 1);
+}
+
+TEST_F(SeriesCourseTest, FailuresAreListedWithTheSystemsReasonTheFirstFiveByName) {
+    const std::string at = folder.path().string();
+    std::vector<FileOutcome> outcomes = {{base() + "00001.png", 0}, {base() + "00002.png", EISDIR}};
+    for (int n = 3; n <= 8; ++n) outcomes.push_back({base() + "0000" + std::to_string(n) + ".png", EACCES});
+    SeriesCourse course(messages, Reporting(outcomes, {1, 7, false, 0}));
+
+    EXPECT_EQ(course.Write(Range(1, 8), base(), GreyFrames(), {}, 0), "");
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0], "7 files could not be written to " + at + " (1 written):\n"
+                                  "\nep.00002.png: Is a directory"
+                                  "\nep.00003.png: Permission denied"
+                                  "\nep.00004.png: Permission denied"
+                                  "\nep.00005.png: Permission denied"
+                                  "\nep.00006.png: Permission denied"
+                                  "\n… and 2 more.");
+}
+
+TEST_F(SeriesCourseTest, AFullDiskOrAStopIsSaidBeforeTheFailures) {
+    const std::string at = folder.path().string();
+    struct Case {
+        const char* label;
+        SeriesReport report;
+        const char* headline;
+    };
+    for (const Case& c : {Case{"disk full", {12, 1, false, ENOSPC}, "The disk is full (No space left on device), so the series stopped.\n"},
+                          Case{"quota", {12, 1, false, EDQUOT}, "The disk is full (Disk quota exceeded), so the series stopped.\n"},
+                          Case{"stopped", {12, 1, true, 0}, "The series was stopped.\n"}}) {
+        SCOPED_TRACE(c.label);
+        messages.errors.clear();
+        const int error = c.report.abortError != 0 ? c.report.abortError : EISDIR;
+        SeriesCourse course(messages, Reporting({{base() + "00013.png", error}}, c.report));
+        EXPECT_EQ(course.Write(Range(1, 50), base(), GreyFrames(), {}, 0), "");
+        ASSERT_EQ(messages.errors.size(), 1u);
+        EXPECT_EQ(messages.errors[0], std::string(c.headline) + "1 file could not be written to " + at +
+                                          " (12 written):\n\nep.00013.png: " +
+                                          std::generic_category().message(error));
+    }
+}
+
+}  // namespace
+}  // namespace core
