@@ -79,6 +79,11 @@ std::string DoneLine(const SeriesReport& report, const std::string& folder) {
 
 }  // namespace
 
+SeriesReport WriteSeriesToFiles(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                                const SeriesHooks& hooks, int encoderThreads) {
+    return WriteSeries(settings, outputBase, render, hooks, encoderThreads);
+}
+
 SeriesCourse::SeriesCourse(UserMessages& messages, SeriesWriter writer)
     : messages_(messages), writer_(std::move(writer)) {}
 

@@ -25,13 +25,17 @@ using SeriesWriter = std::function<SeriesReport(const Settings& settings, std::s
                                                 const RenderForOutput& render, const SeriesHooks& hooks,
                                                 int encoderThreads)>;
 
+// WriteSeries, writing files the usual way.
+SeriesReport WriteSeriesToFiles(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                                const SeriesHooks& hooks, int encoderThreads);
+
 // How many failed files a failure message names one by one; the rest are counted.
 inline constexpr std::size_t ListedFailures = 5;
 
 class SeriesCourse {
 public:
     // `messages` is not owned and must outlive the course.
-    explicit SeriesCourse(UserMessages& messages, SeriesWriter writer = WriteSeries);
+    explicit SeriesCourse(UserMessages& messages, SeriesWriter writer = WriteSeriesToFiles);
 
     // Told "Writing 12 of 51" before each frame is drawn. May be empty.
     void setProgressListener(std::function<void(const std::string&)> listener);

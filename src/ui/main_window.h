@@ -56,7 +56,7 @@ public:
     // shown. The lists are empty and the value labels read "20" until fillLists() and
     // showSettings(). A picture must be held. `writeSeries` writes the series (a stand-in in tests).
     MainWindow(Studio& studio, io::FileChooser& files, core::ColourChooser& colours,
-               core::UserMessages& messages, core::SeriesWriter writeSeries = core::WriteSeries,
+               core::UserMessages& messages, core::SeriesWriter writeSeries = core::WriteSeriesToFiles,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 

@@ -15,6 +15,7 @@
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
+#include "core/output_names.h"
 #include "gfx/font.h"
 #include "support/temp_folder.h"
 
@@ -265,7 +266,7 @@ TEST_F(SettingsFileTest, NegativeRangeReadWritesOnlyTheLastFile) {
         drawn.push_back(text.value_or("?"));
         return frame;
     };
-    const core::SeriesReport report = core::WriteSeries(s, folder_ / "ep.png", render, {}, 0);
+    const core::SeriesReport report = core::WriteSeries(s, core::OutputBase(folder_ / "ep.png"), render, {}, 0);
     EXPECT_EQ(report.written, 1);
     EXPECT_EQ(drawn, std::vector<std::string>{"End"});
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"ep.End.png", "range.ini"}));

@@ -51,7 +51,7 @@ protected:
     ScriptedFileChooser files;
     ScriptedColourChooser colours;
     testing_support::ScriptedMessages messages;
-    core::SeriesWriter writeSeries = core::WriteSeries;  // set before open() to stand in for it
+    core::SeriesWriter writeSeries = core::WriteSeriesToFiles;  // set before open() to stand in for it
     std::unique_ptr<ui::MainWindow> window;
     int redraws = 0;
     int finishes = 0;
