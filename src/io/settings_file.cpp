@@ -83,6 +83,10 @@ bool SaveSettings(const std::string& path, const core::Settings& settings) {
     return SaveSettingsWithReason(path, settings).written();
 }
 
+std::string SettingsSaveFailureText(const std::string& path, const WriteResult& result) {
+    return "The settings could not be saved to \"" + path + "\": " + result.reason() + ".";
+}
+
 bool LoadSettings(const std::string& path, core::Settings& settings) {
     std::array<IniKey, std::size(kFields)> keys;
     for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -26,6 +26,9 @@ inline constexpr char DefaultSettingsFile[] = "Stampello.ini";
 WriteResult SaveSettingsWithReason(const std::string& path, const core::Settings& settings);
 // The same, for callers that only ask whether the file was written.
 bool SaveSettings(const std::string& path, const core::Settings& settings);
+// What to tell the user about a save that failed, for example
+// The settings could not be saved to "/clips/night.ini": Permission denied.
+std::string SettingsSaveFailureText(const std::string& path, const WriteResult& result);
 
 // Reads `path` and sets each field whose key it finds, in the order of the record;
 // fields whose key is missing keep their value. Every value is taken as read, also

@@ -414,7 +414,12 @@ void MainWindow::loadImage() {
 void MainWindow::saveSettingsAs() {
     const std::string chosen = files_.chooseSaveFile(ChooserTitle, std::string(), SettingsFilters);
     if (chosen.empty()) return;
-    io::SaveSettings(io::SettingsFileNameForSave(chosen), studio_.settings);
+    saveSettingsTo(io::SettingsFileNameForSave(chosen));
+}
+
+void MainWindow::saveSettingsTo(const std::string& path) {
+    const io::WriteResult result = io::SaveSettingsWithReason(path, studio_.settings);
+    if (!result.written()) messages_.showError(io::SettingsSaveFailureText(path, result));
 }
 
 void MainWindow::loadSettingsFrom() {
@@ -424,7 +429,7 @@ void MainWindow::loadSettingsFrom() {
 }
 
 void MainWindow::shutDown() {
-    io::SaveSettings(studio_.defaultSettingsPath, studio_.settings);
+    saveSettingsTo(studio_.defaultSettingsPath);
     hide();
     emit finished();
 }

@@ -104,6 +104,8 @@ private:
 
     void loadImage();
     void saveSettingsAs();
+    // Writes the settings file, telling the user when it could not be written, and why.
+    void saveSettingsTo(const std::string& path);
     void loadSettingsFrom();
     void shutDown();
 

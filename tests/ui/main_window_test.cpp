@@ -446,6 +446,26 @@ TEST_F(MainWindowTest, ClosingWritesTheDefaultSettingsFileWhateverElseWasUsed) {
     EXPECT_EQ(testing_support::ReadText(other).find("Alpha = 42"), std::string::npos);
 }
 
+// A settings file that cannot be written is said, with the system's reason: after
+// "Save", and at exit before the program ends.
+TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
+    open(64, 36);
+    files.answers = {pathIn("gone/night.ini")};
+    control<QAbstractButton>("SettingsSaveButton")->click();
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0],
+              "The settings could not be saved to \"" + pathIn("gone/night.ini") + "\": No such file or directory.");
+
+    QDir(folder.path()).mkdir("Stampello.ini");  // a folder in the way of the default file
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(finishes, 1);
+    ASSERT_EQ(messages.errors.size(), 2u);
+    EXPECT_EQ(messages.errors[1].rfind("The settings could not be saved to \"" + studio.defaultSettingsPath + "\": ", 0),
+              0u)
+        << messages.errors[1];
+}
+
 // A hand-edited file's values beyond the controls' ranges are shown as far as the
 // controls can, kept in the record, and written back unchanged at exit.
 TEST_F(MainWindowTest, OutOfRangeValuesAreShownAndSavedBackUnchanged) {
