@@ -94,13 +94,18 @@ public:
             const FileOutcome outcome{slot.path, slot.error != 0 ? slot.error : slot.file->Publish()};
             slot.file.reset();
             ++(outcome.error == 0 ? report_.written : report_.failed);
-            if (MeansDiskFull(outcome.error) && report_.abortError == 0) report_.abortError = outcome.error;
+            if (MeansDiskFull(outcome.error)) {
+                diskFullSeen_.store(true, std::memory_order_relaxed);
+                if (report_.abortError == 0) report_.abortError = outcome.error;
+            }
             if (hooks_.fileDone) hooks_.fileDone(outcome);
             pending_.pop_front();
         }
     }
 
-    bool diskFull() const { return report_.abortError != 0; }
+    // Known as soon as any encoder meets it, even before the files ahead of it are
+    // published, so that no further frame is drawn.
+    bool diskFull() const { return diskFullSeen_.load(std::memory_order_relaxed); }
 
     // Waits for the encoders and publishes what they wrote. A stop asked meanwhile
     // discards what is not yet published.
@@ -139,6 +144,7 @@ private:
         slot.error = slot.file->error();
         if (slot.error == 0) slot.error = EncodeFrame(frame, format_, *slot.file);
         if (slot.error == 0) slot.error = slot.file->Finish();
+        if (MeansDiskFull(slot.error)) diskFullSeen_.store(true, std::memory_order_relaxed);
         slot.done.store(true, std::memory_order_release);
     }
 
@@ -159,6 +165,7 @@ private:
     };
     bool poolDecided_ = false;
     std::atomic<bool> discarding_{false};
+    std::atomic<bool> diskFullSeen_{false};
     SeriesReport report_;
     std::deque<std::shared_ptr<Slot>> pending_;
     std::optional<EncoderPool> pool_;  // last: its threads stop before the slots go

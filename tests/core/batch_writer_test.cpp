@@ -271,11 +271,36 @@ TEST_P(BatchWriterTest, FileThatCannotBeWrittenIsReportedAndTheSeriesGoesOn) {
 // A full disk ends the series: no further frame is drawn once it is known, and the
 // LastText file is not written.
 TEST_P(BatchWriterTest, FullDiskEndsTheSeries) {
-    FailWritesTo("ep.00002.png", ENOSPC);
-    const SeriesReport report = Run(Range(1, 30));
+    // An encoder thread may be slow to meet the failure: files after file 2 wait for it,
+    // so that what is tested is what happens once it is met — no more frames are drawn
+    // than the encoders already hold.
+    std::atomic<std::size_t> framesDrawn{0};
+    std::atomic<std::size_t> drawnAtFailure{0};
+    std::atomic<bool> failed{false};
+    const RenderForOutput countingRender = [&, render = renderer.callback()](const std::optional<std::string>& text,
+                                                                             bool raw) -> const gfx::Image& {
+        ++framesDrawn;
+        return render(text, raw);
+    };
+    writeBytes = [&](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+        if (target.find("ep.00002.png") != std::string::npos) {
+            drawnAtFailure = framesDrawn.load();
+            failed = true;
+            return ENOSPC;
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (target.find("ep.00001.png") == std::string::npos && !failed && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return codec::WriteToFile(target, fd, bytes);
+    };
+    SeriesHooks hooks;
+    hooks.fileDone = [this](const FileOutcome& outcome) { outcomes.push_back(outcome); };
+    const SeriesReport report =
+        WriteSeries(Range(1, 30), OutputBase(Clips("ep.jpg")), countingRender, hooks, GetParam(), writeBytes);
     EXPECT_EQ(report.abortError, ENOSPC);
     EXPECT_FALSE(report.stopped);
-    EXPECT_LT(renderer.calls.size(), 10u) << "frames in flight finish, no more are drawn";
+    EXPECT_LE(framesDrawn.load(), drawnAtFailure.load() + static_cast<std::size_t>(GetParam()) + 1)
+        << "frames in flight finish, no more are drawn";
     EXPECT_FALSE(std::filesystem::exists(Clips("ep.End.png")));
     EXPECT_EQ(report.written + report.failed, static_cast<std::int64_t>(outcomes.size()));
     ASSERT_GE(outcomes.size(), 2u);
