@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,30 @@ TEST(ReadWholeFileOrError, SaysWhyAFileCannotBeRead) {
         EXPECT_EQ(file.error, c.error);
         EXPECT_EQ(file.bytes.size(), c.error == 0 ? 5u : 0u);
     }
+}
+
+TEST(ReadFileInBlocks, HandsOverEveryByteInOrderUntilToldToStop) {
+    const testing_support::TempFolder folder;
+    std::vector<std::uint8_t> written(200000);
+    for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<std::uint8_t>(i * 13);
+    const std::string path = folder.Write("blocks.bin", written);
+
+    std::vector<std::uint8_t> consumed;
+    int blocks = 0;
+    EXPECT_TRUE(ReadFileInBlocks(path, [&](std::span<const std::uint8_t> block) {
+        consumed.insert(consumed.end(), block.begin(), block.end());
+        ++blocks;
+        return true;
+    }));
+    EXPECT_EQ(consumed, written);
+    EXPECT_GT(blocks, 1);
+
+    int stoppedAfter = 0;
+    EXPECT_TRUE(ReadFileInBlocks(path, [&](std::span<const std::uint8_t>) { return ++stoppedAfter < 1; }));
+    EXPECT_EQ(stoppedAfter, 1);
+
+    EXPECT_FALSE(ReadFileInBlocks("/nonexistent/stampello/file", [](std::span<const std::uint8_t>) { return true; }));
+    EXPECT_FALSE(ReadFileInBlocks("/dev/zero", [](std::span<const std::uint8_t>) { return true; }));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "io/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -31,7 +30,7 @@ protected:
     testing_support::TempFolder folder_;
 };
 
-// A renderer over its own record and a 160 × 90 grey picture, the label at the centre.
+// A renderer over its own record and a black 160 × 90 picture, the label at the centre.
 struct DrawingStage {
     DrawingStage() {
         picture.image = gfx::Image(160, 90, 3);
