@@ -153,7 +153,10 @@ TEST_P(StopTest, StopEndsTheSeriesLeavingOnlyWholeFiles) {
     }
     // Nothing else is left in the folder: no half-written file under another name.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
-    EXPECT_EQ(statusLine(), QString("Stopped: %1 files written to %2").arg(files.size()).arg(folderPath()));
+    EXPECT_EQ(statusLine(), QString("Stopped: %1 %2 written to %3")
+                                .arg(files.size())
+                                .arg(files.size() == 1 ? "file" : "files")
+                                .arg(folderPath()));
     EXPECT_EQ(createButton()->text(), "Create");
     EXPECT_EQ(enabledControls().size(), controlCount());
     EXPECT_FALSE(lastRedrawWhileBusy) << "the window is back on the example frame";
