@@ -26,15 +26,10 @@
 #include "ui/canvas_widget.h"
 #include "ui/font_combo.h"
 #include "ui/position_menu.h"
+#include "ui/window_placement.h"
 
 namespace ui {
 namespace {
-
-// The control column is 270 pixels wide; the canvas stands right of it with a 10-pixel rim.
-constexpr int ColumnWidth = 270;
-constexpr int CanvasTop = 10;
-constexpr int MinimumInnerHeight = 730;
-constexpr int BottomButtonsAboveEdge = 30;
 
 const char* const FormatItems[] = {
     "PNG (Portable Network Graphic)",         "JPEG 70% (Joint Picture Expert Group)",
@@ -130,17 +125,8 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Stampello (Build 17)"));
 
-    const int width = studio_.picture.width() + ColumnWidth + 10;
-    const int height = studio_.picture.height() + 2 * CanvasTop;
-    setFixedSize(width, height);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const bool fits = width <= area.width() && height <= area.height();
-        move(fits ? area.topLeft() + QPoint((area.width() - width) / 2, (area.height() - height) / 2)
-                  : area.topLeft());
-    }
-
     buildControls();
+    ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     positionMenu_ = new PositionMenu(canvasControl_, *this, this);
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
     mainCanvas_->setControl(&canvasControl_);
@@ -154,7 +140,9 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
 MainWindow::~MainWindow() { studio_.renderer.setListener(nullptr); }
 
 void MainWindow::buildControls() {
-    const int bottom = height() - BottomButtonsAboveEdge;
+    // The window's fit places the bottom buttons, sizes the main canvas and shows the scale
+    // caption where the picture is scaled.
+    const int bottom = 0;
     QWidget* w = this;
     loadImageButton_ = Button(w, "LoadImageButton", "Load Image", 10, 10, 250, 20);
     Caption(w, nullptr, "Font", 10, 40, 50, 20);
@@ -202,9 +190,10 @@ void MainWindow::buildControls() {
     previewCanvas_->setCanvasSize(196, 110);
     createButton_ = Button(w, "CreateButton", "Create", 10, bottom, 220, 20);
     aboutButton_ = Button(w, "AboutButton", "?", 230, bottom, 30, 20);
-    mainCanvas_ = Place<CanvasWidget>(w, "MainCanvas", ColumnWidth, CanvasTop,
+    mainCanvas_ = Place<CanvasWidget>(w, "MainCanvas", core::ColumnWidth, core::CanvasTop,
                                       studio_.picture.width(), studio_.picture.height());
-    mainCanvas_->setCanvasSize(studio_.picture.width(), studio_.picture.height());
+    scaleCaption_ = Caption(w, "ScaleCaption", "", 0, 0, 0, 0, Qt::AlignRight);
+    scaleCaption_->hide();
 
     // One group, so that choosing one option clears the others.
     backOptions_ = new QButtonGroup(this);
@@ -311,24 +300,14 @@ void MainWindow::fillLists(const std::vector<std::string>& fontNames) {
 }
 
 void MainWindow::RefitWindow() {
-    const int pictureWidth = studio_.picture.width();
-    const int pictureHeight = studio_.picture.height();
-    const int newWidth = pictureWidth + ColumnWidth + 10;
-    const int newHeight = std::max(pictureHeight + 2 * CanvasTop, MinimumInnerHeight);
-
-    // Keep the centre: shift the outer corner by half the change, truncating toward zero.
-    const QPoint corner = pos();
-    move(corner.x() + (width() - newWidth) / 2, corner.y() + (height() - newHeight) / 2);
-    setFixedSize(newWidth, newHeight);
-
     // The renderer sizes its canvas to the picture as it draws; blanking it here would
     // leave it white when the redraw finds nothing changed (a cancelled "Load Image").
-    mainCanvas_->setCanvasSize(pictureWidth, pictureHeight);
-    mainCanvas_->move(ColumnWidth, CanvasTop);
-    const int bottom = newHeight - BottomButtonsAboveEdge;
-    createButton_->move(createButton_->x(), bottom);
-    aboutButton_->move(aboutButton_->x(), bottom);
+    ApplyFit(Refit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     redraw();
+}
+
+FittedControls MainWindow::fittedControls() {
+    return {*this, *mainCanvas_, *scaleCaption_, *createButton_, *aboutButton_};
 }
 
 void MainWindow::loadSettingsFile(const std::string& path) {
