@@ -25,6 +25,7 @@
 #include "io/settings_file.h"
 #include "ui/canvas_widget.h"
 #include "ui/font_combo.h"
+#include "ui/legible_controls.h"
 #include "ui/position_menu.h"
 #include "ui/window_placement.h"
 
@@ -88,7 +89,7 @@ QSlider* Slider(QWidget* parent, const char* name, int x, int y, int width, int 
     slider->setRange(minimum, maximum);
     slider->setValue(minimum);
     slider->setTickPosition(ticks ? QSlider::TicksBelow : QSlider::NoTicks);
-    if (ticks) slider->setTickInterval(1);
+    if (ticks) slider->setTickInterval(ReadableTickInterval(minimum, maximum, width));
     return slider;
 }
 
@@ -126,6 +127,7 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
     setWindowTitle(QStringLiteral("Stampello (Build 17)"));
 
     buildControls();
+    fitFontToCaptions();
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     positionMenu_ = new PositionMenu(canvasControl_, *this, this);
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
@@ -200,6 +202,14 @@ void MainWindow::buildControls() {
     backOptions_->addButton(backNoneOption_);
     backOptions_->addButton(backBoxOption_);
     backOptions_->addButton(backOutlineOption_);
+}
+
+void MainWindow::fitFontToCaptions() {
+    std::vector<CaptionRoom> rooms = CaptionRoomsOf(*this);
+    for (const auto& [label, widest] : {std::pair{fontSizeLabel_, "200"}, std::pair{borderLabel_, "10"},
+                                        std::pair{alphaLabel_, "255"}, std::pair{zeroLabel_, "5"}})
+        rooms.push_back(ValueLabelRoom(*label, QString::fromLatin1(widest)));
+    setFont(FontFittingCaptions(font(), rooms));
 }
 
 template <typename Sender, typename Signal, typename Handler>
@@ -297,6 +307,7 @@ void MainWindow::fillLists(const std::vector<std::string>& fontNames) {
     const QSignalBlocker anchorQuiet(anchorCombo_);
     for (const char* item : AnchorItems) anchorCombo_->addItem(QString::fromLatin1(item));
     anchorCombo_->setCurrentIndex(-1);
+    for (QComboBox* list : {fontCombo_, formatCombo_, anchorCombo_}) WidenPopupToEntries(*list);
 }
 
 void MainWindow::RefitWindow() {

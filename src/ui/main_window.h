@@ -97,6 +97,8 @@ private:
     void buildControls();
     void connectHandlers();
     FittedControls fittedControls();
+    // The window's font, made small enough for every caption and value to read in full.
+    void fitFontToCaptions();
     // Connects `signal` of `sender` to `handler`, which runs only while no series is written.
     template <typename Sender, typename Signal, typename Handler>
     void handle(Sender* sender, Signal signal, Handler handler);
