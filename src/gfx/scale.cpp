@@ -150,12 +150,14 @@ AxisFilter MakeAreaFilter(int sourceLength, std::int64_t destLength, std::int64_
 // out[i] = weight × in[i], and out[i] += weight × in[i]: the vertical pass's inner loops, kept
 // plain so that the compiler turns them into vector multiplies, with a build for processors
 // that multiply eight 32-bit lanes at once.
-__attribute__((target_clones("avx2", "default"))) void WeighRow(std::uint32_t* __restrict out, const std::uint8_t* __restrict in, std::uint16_t weight,
+__attribute__((target_clones("avx2", "default")))
+void WeighRow(std::uint32_t* __restrict out, const std::uint8_t* __restrict in, std::uint16_t weight,
               std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) out[i] = std::uint32_t{weight} * std::uint16_t{in[i]};
 }
 
-__attribute__((target_clones("avx2", "default"))) void AddWeighedRow(std::uint32_t* __restrict out, const std::uint8_t* __restrict in, std::uint16_t weight,
+__attribute__((target_clones("avx2", "default")))
+void AddWeighedRow(std::uint32_t* __restrict out, const std::uint8_t* __restrict in, std::uint16_t weight,
                    std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) out[i] += std::uint32_t{weight} * std::uint16_t{in[i]};
 }

@@ -142,9 +142,6 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
 MainWindow::~MainWindow() { studio_.renderer.setListener(nullptr); }
 
 void MainWindow::buildControls() {
-    // The window's fit places the bottom buttons, sizes the main canvas and shows the scale
-    // caption where the picture is scaled.
-    const int bottom = 0;
     QWidget* w = this;
     loadImageButton_ = Button(w, "LoadImageButton", "Load Image", 10, 10, 250, 20);
     Caption(w, nullptr, "Font", 10, 40, 50, 20);
@@ -190,8 +187,10 @@ void MainWindow::buildControls() {
     hudCheckBox_->setText(QStringLiteral("Show Seen/Duration Example"));
     previewCanvas_ = Place<CanvasWidget>(w, "PreviewCanvas", 37, 570, 196, 110);
     previewCanvas_->setCanvasSize(196, 110);
-    createButton_ = Button(w, "CreateButton", "Create", 10, bottom, 220, 20);
-    aboutButton_ = Button(w, "AboutButton", "?", 230, bottom, 30, 20);
+    // The window's fit puts the bottom buttons at their height, sizes the main canvas and
+    // shows the scale caption where the picture is scaled.
+    createButton_ = Button(w, "CreateButton", "Create", 10, 0, 220, 20);
+    aboutButton_ = Button(w, "AboutButton", "?", 230, 0, 30, 20);
     mainCanvas_ = Place<CanvasWidget>(w, "MainCanvas", core::ColumnWidth, core::CanvasTop,
                                       studio_.picture.width(), studio_.picture.height());
     scaleCaption_ = Caption(w, "ScaleCaption", "", 0, 0, 0, 0, Qt::AlignRight);
