@@ -41,6 +41,7 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
 
 void CanvasWidget::setImage(const gfx::Image* image) {
     image_ = image;
+    reductionStale_ = true;
     update();
 }
 
