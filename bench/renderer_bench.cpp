@@ -2,6 +2,9 @@
 // Anchor 4. Targets: a request with no change ≤ 5 µs; an interactive outline redraw
 // (Border 10, Alpha 128) ≤ 16 ms and ≥ 10 × faster than the plain stamping loop; an
 // output redraw with a box ≤ 8 ms; an interactive redraw with preview and HUD ≤ 16 ms.
+// A picture too large for a 1920 × 1080 screen is shown reduced: the interactive outline
+// redraw followed by the reduction of the frame into the window's room ≤ 16 ms, for a
+// 1920 × 1080 and a 3840 × 2160 picture.
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +14,11 @@
 
 #include "core/backdrop.h"
 #include "core/frame_renderer.h"
+#include "core/window_fit.h"
 #include "gfx/font.h"
 #include "gfx/halo.h"
+#include "gfx/reduced_view.h"
+#include "gfx/scale.h"
 #include "gfx/text.h"
 
 namespace {
@@ -43,11 +49,11 @@ gfx::Image Solid(int width, int height, std::uint8_t value) {
 }
 
 struct Scene {
-    Scene() {
-        picture.image = PhotoLikePicture(1920, 1080);
+    explicit Scene(int width = 1920, int height = 1080) {
+        picture.image = PhotoLikePicture(width, height);
         picture.identity = 1;
-        settings.xText = 960;
-        settings.yText = 540;
+        settings.xText = width / 2;
+        settings.yText = height / 2;
         settings.FontSize = 200;
         settings.Anchor = 4;
         settings.cText = 0xFFFFFF;
@@ -55,7 +61,10 @@ struct Scene {
         renderer.fitMainCanvas();
     }
     // Moves the label by one pixel and back, so that every call finds a change.
-    void nudge() { settings.xText = settings.xText == 960 ? 961 : 960; }
+    void nudge() {
+        const int centre = picture.width() / 2;
+        settings.xText = settings.xText == centre ? centre + 1 : centre;
+    }
 
     core::Settings settings;
     core::BasePicture picture;
@@ -101,6 +110,44 @@ void InteractiveOutlineWithPreviewAndHud(benchmark::State& state) {
     }
 }
 BENCHMARK(InteractiveOutlineWithPreviewAndHud)->Unit(benchmark::kMillisecond);
+
+// The view a 1920 × 1080 screen leaves for a picture of this size right of the control column.
+core::ViewMapping RoomOnFullHdScreen(int width, int height) {
+    core::WindowRequest request;
+    request.available = {0, 0, 1920, 1080};
+    request.pictureWidth = width;
+    request.pictureHeight = height;
+    request.inner = core::LayoutInnerSize(width, height);
+    return core::FitWindow(request).view;
+}
+
+void InteractiveOutlineReducedView(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    scene.settings.bText = core::EncodeBackdrop(core::BackdropMode::Outline, 0);
+    scene.settings.Border = 10;
+    scene.settings.Alpha = 128;
+    const core::ViewMapping view = RoomOnFullHdScreen(scene.picture.width(), scene.picture.height());
+    gfx::ReducedView shown;
+    for (auto _ : state) {
+        scene.nudge();
+        scene.renderer.RenderFrame(std::nullopt, false, false);
+        shown.update(scene.renderer.mainCanvas(), static_cast<int>(view.viewWidth), static_cast<int>(view.viewHeight));
+        benchmark::DoNotOptimize(shown.view().data());
+    }
+}
+BENCHMARK(InteractiveOutlineReducedView)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+// The whole reduction, as after loading a picture.
+void ReduceFrameToView(benchmark::State& state) {
+    const gfx::Image frame = PhotoLikePicture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const core::ViewMapping view = RoomOnFullHdScreen(frame.width(), frame.height());
+    gfx::Image shown(static_cast<int>(view.viewWidth), static_cast<int>(view.viewHeight), 3);
+    for (auto _ : state) {
+        gfx::DrawPictureScaled(shown, frame, 0, 0, shown.width(), shown.height());
+        benchmark::DoNotOptimize(shown.data());
+    }
+}
+BENCHMARK(ReduceFrameToView)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 // The halo of "888" at 200 points with Border 10 alone: the stamping loop and the fast path.
 gfx::Image LabelGlyphs(int border) {

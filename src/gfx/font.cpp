@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gfx/font_handles.h"
+#include "gfx/font_match.h"
 
 namespace gfx {
 
@@ -163,18 +164,8 @@ std::shared_ptr<FaceEntry> FontEngine::openFace(std::string_view faceName) {
     if (const auto known = facesByName_.find(faceName); known != facesByName_.end()) return known->second;
     if (!libraries_->freetype || !libraries_->fontconfig) return nullptr;
 
-    // fontconfig rejects no name: every request matches some installed face.
-    handles::FontconfigPattern pattern(FcPatternCreate());
-    if (!pattern) return nullptr;
     const std::string name(faceName);
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(libraries_->fontconfig.get(), pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    handles::FontconfigPattern match(FcFontMatch(libraries_->fontconfig.get(), pattern.get(), &result));
+    const handles::FontconfigPattern match = MatchLabelFace(libraries_->fontconfig.get(), faceName);
     FcChar8* file = nullptr;
     int index = 0;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/font_handles.h"
+#include "gfx/font_match.h"
 
 namespace gfx {
 namespace {
@@ -132,5 +133,13 @@ std::vector<std::string> BuildFontList(const std::vector<std::string>& found) {
 }
 
 std::vector<std::string> InstalledFontList() { return BuildFontList(EnumerateFontFamilies()); }
+
+std::string MatchedFontFamily(std::string_view faceName) {
+    const handles::FontconfigPattern match = MatchLabelFace(nullptr, faceName);
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr)
+        return std::string();
+    return reinterpret_cast<const char*>(family);
+}
 
 }  // namespace gfx

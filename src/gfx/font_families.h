@@ -43,4 +43,9 @@ std::vector<std::string> BuildFontList(const std::vector<std::string>& found);
 // BuildFontList over EnumerateFontFamilies.
 std::vector<std::string> InstalledFontList();
 
+// The family the label font is drawn with for `faceName`: fontconfig's match for it (regular,
+// upright, scalable), which is the family itself where it is installed and a substitute
+// elsewhere ("Liberation Sans" for "Arial" on many systems). Empty when fontconfig finds none.
+std::string MatchedFontFamily(std::string_view faceName);
+
 }  // namespace gfx

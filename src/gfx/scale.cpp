@@ -114,13 +114,166 @@ void HorizontalPass(const Image& picture, const AxisFilter& columns, int firstRo
     }
 }
 
+// Exact area weights for an axis that shrinks `sourceLength` pixels to `destLength` (at most
+// as many), for the destination pixels [visibleBegin, visibleEnd). Measured in units of
+// 1 / destLength of a source pixel, source pixel s spans [s·D, (s + 1)·D) and destination
+// pixel d spans [d·S, (d + 1)·S); each source pixel weighs by the length it shares with d.
+// Weights are the differences of one rounded cumulative sum, so those of one destination
+// pixel add up to exactly WeightOne and a flat picture stays flat.
+AxisFilter MakeAreaFilter(int sourceLength, std::int64_t destLength, std::int64_t visibleBegin,
+                          std::int64_t visibleEnd) {
+    AxisFilter filter;
+    const std::int64_t S = sourceLength;
+    const std::int64_t D = destLength;
+    const auto cumulative = [S](std::int64_t units) { return (units * WeightOne + S / 2) / S; };
+    filter.lowestSource = sourceLength;
+    for (std::int64_t d = visibleBegin; d < visibleEnd; ++d) {
+        const std::int64_t begin = d * S;
+        const std::int64_t end = begin + S;
+        Taps taps;
+        taps.first = static_cast<int>(begin / D);
+        const int last = static_cast<int>((end + D - 1) / D) - 1;
+        taps.count = last - taps.first + 1;
+        taps.weightOffset = static_cast<int>(filter.weights.size());
+        for (int source = taps.first; source <= last; ++source) {
+            const std::int64_t from = std::max<std::int64_t>(std::int64_t{source} * D, begin) - begin;
+            const std::int64_t to = std::min<std::int64_t>((std::int64_t{source} + 1) * D, end) - begin;
+            filter.weights.push_back(static_cast<int>(cumulative(to) - cumulative(from)));
+        }
+        filter.lowestSource = std::min(filter.lowestSource, taps.first);
+        filter.highestSource = std::max(filter.highestSource, last);
+        filter.taps.push_back(taps);
+    }
+    return filter;
+}
+
+// out[i] = weight × in[i], and out[i] += weight × in[i]: the vertical pass's inner loops, kept
+// plain so that the compiler turns them into vector multiplies, with a build for processors
+// that multiply eight 32-bit lanes at once.
+__attribute__((target_clones("avx2", "default")))
+void WeighRow(std::uint32_t* __restrict out, const std::uint8_t* __restrict in, std::uint16_t weight,
+              std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = std::uint32_t{weight} * std::uint16_t{in[i]};
+}
+
+__attribute__((target_clones("avx2", "default")))
+void AddWeighedRow(std::uint32_t* __restrict out, const std::uint8_t* __restrict in, std::uint16_t weight,
+                   std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out[i] += std::uint32_t{weight} * std::uint16_t{in[i]};
+}
+
+// Gives every destination pixel of `filter` as many taps as the widest one has, adding taps
+// of weight 0 within the source range the filter reads: the horizontal pass then runs a loop
+// of one length, which the processor predicts and the compiler unrolls.
+void EqualiseTapCounts(AxisFilter& filter) {
+    int widest = 0;
+    for (const Taps& t : filter.taps) widest = std::max(widest, t.count);
+    std::vector<int> weights;
+    weights.reserve(filter.taps.size() * static_cast<std::size_t>(widest));
+    for (Taps& t : filter.taps) {
+        const int first = std::min(t.first, filter.highestSource - widest + 1);
+        const std::size_t offset = weights.size();
+        weights.resize(offset + static_cast<std::size_t>(widest), 0);
+        for (int k = 0; k < t.count; ++k)
+            weights[offset + static_cast<std::size_t>(t.first - first + k)] = filter.weights[t.weightOffset + k];
+        t = {first, widest, static_cast<int>(offset)};
+    }
+    filter.weights = std::move(weights);
+}
+
+// One destination row across, from a row of vertical sums kept with 8 extra bits and
+// `SourceChannels` values a pixel: every destination pixel reads `Count` taps (all alike
+// after EqualiseTapCounts; 0: as many as the filter says).
+template <int SourceChannels, int Count>
+void ShrinkAcross(const std::uint16_t* row, const AxisFilter& columns, std::uint8_t* out, int tc) {
+    constexpr int sc = SourceChannels;
+    constexpr int shift = WeightBits + 8;
+    constexpr std::uint32_t half = 1u << (shift - 1);
+    for (const Taps& c : columns.taps) {
+        const int* weight = columns.weights.data() + c.weightOffset;
+        const std::uint16_t* px = row + static_cast<std::size_t>(c.first - columns.lowestSource) * sc;
+        const int count = Count > 0 ? Count : c.count;
+        std::uint32_t sum0 = 0, sum1 = 0, sum2 = 0;
+        for (int k = 0; k < count; ++k, px += sc) {
+            const auto w = static_cast<std::uint32_t>(weight[k]);
+            sum0 += w * px[0];
+            sum1 += w * px[1];
+            sum2 += w * px[2];
+        }
+        out[0] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sum0 + half) >> shift));
+        out[1] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sum1 + half) >> shift));
+        out[2] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sum2 + half) >> shift));
+        if (tc == 4) out[3] = 255;
+        out += tc;
+    }
+}
+
+// ShrinkAcross with the tap count fixed at compile time for the common small counts.
+template <int SourceChannels>
+void ShrinkRowAcross(const std::uint16_t* row, const AxisFilter& columns, std::uint8_t* out, int tc) {
+    switch (columns.taps.empty() ? 0 : columns.taps.front().count) {
+        case 1: ShrinkAcross<SourceChannels, 1>(row, columns, out, tc); return;
+        case 2: ShrinkAcross<SourceChannels, 2>(row, columns, out, tc); return;
+        case 3: ShrinkAcross<SourceChannels, 3>(row, columns, out, tc); return;
+        case 4: ShrinkAcross<SourceChannels, 4>(row, columns, out, tc); return;
+        default: ShrinkAcross<SourceChannels, 0>(row, columns, out, tc); return;
+    }
+}
+
+// The picture shrinks (or keeps its size) along both axes: area averages, rows first. Each
+// visible destination row sums the source rows it covers across every source column the
+// visible columns read (contiguous bytes, vectorised), keeps 8 extra bits, and then sums
+// across along the columns' taps.
+void ShrinkBothAxes(Image& target, const Image& picture, const Rect& on, std::int64_t x, std::int64_t y,
+                    std::int64_t w, std::int64_t h) {
+    AxisFilter columns = MakeAreaFilter(picture.width(), w, on.x0 - x, on.x1 - x);
+    EqualiseTapCounts(columns);
+    const AxisFilter rows = MakeAreaFilter(picture.height(), h, on.y0 - y, on.y1 - y);
+    const int sc = picture.channels();
+    const int tc = target.channels();
+    const std::size_t firstByte = static_cast<std::size_t>(columns.lowestSource) * sc;
+    const std::size_t span = static_cast<std::size_t>(columns.highestSource - columns.lowestSource + 1) * sc;
+    std::vector<std::uint32_t> sums(span);
+    std::vector<std::uint16_t> between(span);
+    constexpr int betweenShift = WeightBits - 8;
+    for (std::size_t i = 0; i < rows.taps.size(); ++i) {
+        const Taps& t = rows.taps[i];
+        const int* weight = rows.weights.data() + t.weightOffset;
+        for (int k = 0; k < t.count; ++k) {
+            const std::uint8_t* in = picture.row(t.first + k) + firstByte;
+            const auto w16 = static_cast<std::uint16_t>(weight[k]);
+            if (k == 0)
+                WeighRow(sums.data(), in, w16, span);
+            else
+                AddWeighedRow(sums.data(), in, w16, span);
+        }
+        for (std::size_t j = 0; j < span; ++j)
+            between[j] = static_cast<std::uint16_t>((sums[j] + (1u << (betweenShift - 1))) >> betweenShift);
+
+        std::uint8_t* out = target.pixel(static_cast<int>(on.x0), static_cast<int>(on.y0) + static_cast<int>(i));
+        if (sc == 4)
+            ShrinkRowAcross<4>(between.data(), columns, out, tc);
+        else
+            ShrinkRowAcross<3>(between.data(), columns, out, tc);
+    }
+}
+
 }  // namespace
 
 void DrawPictureScaled(Image& target, const Image& picture, std::int64_t x, std::int64_t y,
                        std::int64_t w, std::int64_t h) {
+    DrawPictureScaled(target, picture, x, y, w, h, Bounds(target));
+}
+
+void DrawPictureScaled(Image& target, const Image& picture, std::int64_t x, std::int64_t y,
+                       std::int64_t w, std::int64_t h, const Rect& clip) {
     if (w <= 0 || h <= 0 || picture.empty()) return;
-    const Rect on = Rect::FromSize(x, y, w, h).intersect(Bounds(target));
+    const Rect on = Rect::FromSize(x, y, w, h).intersect(Bounds(target)).intersect(clip);
     if (on.empty()) return;
+    if (w <= picture.width() && h <= picture.height()) {
+        ShrinkBothAxes(target, picture, on, x, y, w, h);
+        return;
+    }
     // Visible destination pixels relative to the rectangle's own origin.
     const AxisFilter columns = MakeAxisFilter(picture.width(), w, on.x0 - x, on.x1 - x);
     const AxisFilter rows = MakeAxisFilter(picture.height(), h, on.y0 - y, on.y1 - y);

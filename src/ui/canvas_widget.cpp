@@ -14,28 +14,22 @@ namespace {
 // One notch of a mouse wheel in Qt's raw angle delta (eighths of a degree).
 constexpr int WheelNotch = 120;
 
-std::int64_t ToPixel(qreal coordinate) {
-    // Positions arrive as reals (high-DPI screens report fractions); a pixel is the one the
-    // point lies in, so negative fractions round down too. The clamp keeps the conversion
-    // defined for whatever a synthetic event carries.
+std::int64_t ToScreenPixel(qreal coordinate) {
+    // The pixel the point lies in, negative fractions rounding down; the clamp keeps the
+    // conversion defined for whatever a synthetic event carries.
     constexpr double limit = 1e15;
     if (!std::isfinite(coordinate)) return 0;
     return static_cast<std::int64_t>(std::floor(std::clamp<double>(coordinate, -limit, limit)));
 }
 
-core::CanvasEvent Translate(core::CanvasEventKind kind, const QSinglePointEvent& event) {
-    core::CanvasEvent out;
-    out.kind = kind;
-    out.x = ToPixel(event.position().x());
-    out.y = ToPixel(event.position().y());
-    out.screenX = ToPixel(event.globalPosition().x());
-    out.screenY = ToPixel(event.globalPosition().y());
-    out.left = event.buttons().testFlag(Qt::LeftButton);
-    out.right = event.buttons().testFlag(Qt::RightButton);
-    out.shift = event.modifiers().testFlag(Qt::ShiftModifier);
-    out.control = event.modifiers().testFlag(Qt::ControlModifier);
-    out.alt = event.modifiers().testFlag(Qt::AltModifier);
-    return out;
+QImage::Format FormatOf(const gfx::Image& image) {
+    return image.channels() == 4 ? QImage::Format_RGBX8888 : QImage::Format_RGB888;
+}
+
+// Wraps the pixels without copying; the QImage must not outlive `image`.
+QImage Wrap(const gfx::Image& image) {
+    return QImage(image.data(), image.width(), image.height(), static_cast<qsizetype>(image.stride()),
+                  FormatOf(image));
 }
 
 }  // namespace
@@ -47,11 +41,19 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
 
 void CanvasWidget::setImage(const gfx::Image* image) {
     image_ = image;
+    reductionStale_ = true;
     update();
 }
 
 void CanvasWidget::setCanvasSize(int width, int height) {
+    setView(core::IdentityMapping(std::max(width, 0), std::max(height, 0)), width, height);
+}
+
+void CanvasWidget::setView(const core::ViewMapping& mapping, int width, int height) {
+    mapping_ = mapping;
+    reductionStale_ = true;
     setFixedSize(std::max(width, 0), std::max(height, 0));
+    update();
 }
 
 void CanvasWidget::setControl(core::CanvasControl* control) {
@@ -61,25 +63,60 @@ void CanvasWidget::setControl(core::CanvasControl* control) {
 
 void CanvasWidget::setBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
 
-void CanvasWidget::imageChanged() { update(); }
+void CanvasWidget::imageChanged() {
+    reductionStale_ = true;
+    update();
+}
+
+bool CanvasWidget::pixelForPixel() const {
+    return mapping_ == core::IdentityMapping(mapping_.pictureWidth, mapping_.pictureHeight);
+}
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (image_ == nullptr || image_->empty()) return;
     if (image_->channels() != 3 && image_->channels() != 4) return;
-    const QImage::Format format =
-        image_->channels() == 4 ? QImage::Format_RGBX8888 : QImage::Format_RGB888;
-    // Wraps the pixels without copying; the QImage lives only for this paint.
-    const QImage wrapped(image_->data(), image_->width(), image_->height(),
-                         static_cast<qsizetype>(image_->stride()), format);
-    painter.drawImage(0, 0, wrapped);
+    if (pixelForPixel()) {
+        painter.drawImage(0, 0, Wrap(*image_));
+    } else {
+        paintReduced(painter);
+    }
+}
+
+void CanvasWidget::paintReduced(QPainter& painter) {
+    if (reductionStale_) {
+        reduced_.update(*image_, static_cast<int>(std::min<std::int64_t>(mapping_.viewWidth, image_->width())),
+                        static_cast<int>(std::min<std::int64_t>(mapping_.viewHeight, image_->height())));
+        reductionStale_ = false;
+    }
+    if (reduced_.view().empty()) return;
+    // One view pixel to a device pixel: the painter puts it there without resampling.
+    QImage wrapped = Wrap(reduced_.view());
+    wrapped.setDevicePixelRatio(mapping_.viewPixelsPerUnit);
+    painter.drawImage(QPointF(0, 0), wrapped);
 }
 
 bool CanvasWidget::accepting() const { return control_ != nullptr && !(busy_ && busy_()); }
 
+core::CanvasEvent CanvasWidget::translate(core::CanvasEventKind kind, const QSinglePointEvent& event) const {
+    core::CanvasEvent out;
+    out.kind = kind;
+    const core::PicturePoint at = core::PictureAt(mapping_, event.position().x(), event.position().y());
+    out.x = at.x;
+    out.y = at.y;
+    out.screenX = ToScreenPixel(event.globalPosition().x());
+    out.screenY = ToScreenPixel(event.globalPosition().y());
+    out.left = event.buttons().testFlag(Qt::LeftButton);
+    out.right = event.buttons().testFlag(Qt::RightButton);
+    out.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    out.control = event.modifiers().testFlag(Qt::ControlModifier);
+    out.alt = event.modifiers().testFlag(Qt::AltModifier);
+    return out;
+}
+
 void CanvasWidget::dispatch(core::CanvasEventKind kind, const QMouseEvent& event) {
-    control_->HandleCanvasEvent(Translate(kind, event));
+    control_->HandleCanvasEvent(translate(kind, event));
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
@@ -119,7 +156,7 @@ void CanvasWidget::wheelEvent(QWheelEvent* event) {
     wheelRemainder_ = static_cast<int>(total % WheelNotch);
     if (notches == 0) return;
 
-    core::CanvasEvent out = Translate(core::CanvasEventKind::WheelTurned, *event);
+    core::CanvasEvent out = translate(core::CanvasEventKind::WheelTurned, *event);
     out.notches = notches;
     control_->HandleCanvasEvent(out);
 }

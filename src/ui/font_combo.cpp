@@ -2,6 +2,8 @@
 
 #include <QSignalBlocker>
 
+#include "gfx/font_families.h"
+
 namespace ui {
 
 void FillFontCombo(QComboBox& combo, const std::vector<std::string>& names) {
@@ -17,6 +19,8 @@ void FillFontCombo(QComboBox& combo, const std::vector<std::string>& names) {
 
 void SelectFontByName(QComboBox& combo, const std::string& name) {
     const QSignalBlocker blocker(combo);
+    // The box shows its placeholder text while no entry is selected.
+    combo.setPlaceholderText(QString());
     if (name.empty()) {
         combo.setCurrentIndex(-1);
         return;
@@ -28,6 +32,14 @@ void SelectFontByName(QComboBox& combo, const std::string& name) {
             return;
         }
     }
+    combo.setCurrentIndex(-1);
+    combo.setPlaceholderText(UnlistedFontText(name, gfx::MatchedFontFamily(name)));
+}
+
+QString UnlistedFontText(const std::string& name, const std::string& drawn) {
+    const QString shown = QString::fromStdString(name);
+    if (drawn.empty() || drawn == name) return shown;
+    return shown + QStringLiteral(" \u2192 ") + QString::fromStdString(drawn);
 }
 
 }  // namespace ui

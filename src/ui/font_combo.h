@@ -14,8 +14,14 @@ namespace ui {
 // of its own. Leaves the selection as it was (none for an empty combo).
 void FillFontCombo(QComboBox& combo, const std::vector<std::string>& names);
 
-// Selects the first entry equal to `name` (UTF-8) ignoring case. When none matches the
-// selection stays as it was; an empty name leaves no entry selected.
+// Selects the first entry equal to `name` (UTF-8) ignoring case. When none matches, no entry
+// is selected and the box says what is drawn instead: the name and, where fontconfig draws
+// another family for it, that family ("Arial → Liberation Sans"). An empty name leaves no
+// entry selected and the box blank.
 void SelectFontByName(QComboBox& combo, const std::string& name);
+
+// What the box shows for a name that is no entry: `name`, followed by " → " and `drawn` when
+// that is another, known family.
+QString UnlistedFontText(const std::string& name, const std::string& drawn);
 
 }  // namespace ui

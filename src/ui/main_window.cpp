@@ -24,17 +24,13 @@
 #include "io/settings_file.h"
 #include "ui/canvas_widget.h"
 #include "ui/font_combo.h"
+#include "ui/legible_controls.h"
 #include "ui/position_menu.h"
 #include "ui/series_panel.h"
+#include "ui/window_placement.h"
 
 namespace ui {
 namespace {
-
-// The control column is 270 pixels wide; the canvas stands right of it with a 10-pixel rim.
-constexpr int ColumnWidth = 270;
-constexpr int CanvasTop = 10;
-constexpr int MinimumInnerHeight = 730;
-constexpr int BottomButtonsAboveEdge = 30;
 
 const char* const FormatItems[] = {
     "PNG (Portable Network Graphic)",         "JPEG 70% (Joint Picture Expert Group)",
@@ -93,7 +89,7 @@ QSlider* Slider(QWidget* parent, const char* name, int x, int y, int width, int 
     slider->setRange(minimum, maximum);
     slider->setValue(minimum);
     slider->setTickPosition(ticks ? QSlider::TicksBelow : QSlider::NoTicks);
-    if (ticks) slider->setTickInterval(1);
+    if (ticks) slider->setTickInterval(ReadableTickInterval(minimum, maximum, width));
     return slider;
 }
 
@@ -131,17 +127,9 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Stampello (Build 17)"));
 
-    const int width = studio_.picture.width() + ColumnWidth + 10;
-    const int height = studio_.picture.height() + 2 * CanvasTop;
-    setFixedSize(width, height);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const bool fits = width <= area.width() && height <= area.height();
-        move(fits ? area.topLeft() + QPoint((area.width() - width) / 2, (area.height() - height) / 2)
-                  : area.topLeft());
-    }
-
     buildControls();
+    fitFontToCaptions();
+    ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     positionMenu_ = new PositionMenu(canvasControl_, *this, this);
     seriesPanel_ = new SeriesPanel(*this, *createButton_, studio_, messages_, std::move(writeSeries));
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
@@ -156,7 +144,6 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
 MainWindow::~MainWindow() { studio_.renderer.setListener(nullptr); }
 
 void MainWindow::buildControls() {
-    const int bottom = height() - BottomButtonsAboveEdge;
     QWidget* w = this;
     loadImageButton_ = Button(w, "LoadImageButton", "Load Image", 10, 10, 250, 20);
     Caption(w, nullptr, "Font", 10, 40, 50, 20);
@@ -202,17 +189,28 @@ void MainWindow::buildControls() {
     hudCheckBox_->setText(QStringLiteral("Show Seen/Duration Example"));
     previewCanvas_ = Place<CanvasWidget>(w, "PreviewCanvas", 37, 570, 196, 110);
     previewCanvas_->setCanvasSize(196, 110);
-    createButton_ = Button(w, "CreateButton", "Create", 10, bottom, 220, 20);
-    aboutButton_ = Button(w, "AboutButton", "?", 230, bottom, 30, 20);
-    mainCanvas_ = Place<CanvasWidget>(w, "MainCanvas", ColumnWidth, CanvasTop,
+    // The window's fit puts the bottom buttons at their height, sizes the main canvas and
+    // shows the scale caption where the picture is scaled.
+    createButton_ = Button(w, "CreateButton", "Create", 10, 0, 220, 20);
+    aboutButton_ = Button(w, "AboutButton", "?", 230, 0, 30, 20);
+    mainCanvas_ = Place<CanvasWidget>(w, "MainCanvas", core::ColumnWidth, core::CanvasTop,
                                       studio_.picture.width(), studio_.picture.height());
-    mainCanvas_->setCanvasSize(studio_.picture.width(), studio_.picture.height());
+    scaleCaption_ = Caption(w, "ScaleCaption", "", 0, 0, 0, 0, Qt::AlignRight);
+    scaleCaption_->hide();
 
     // One group, so that choosing one option clears the others.
     backOptions_ = new QButtonGroup(this);
     backOptions_->addButton(backNoneOption_);
     backOptions_->addButton(backBoxOption_);
     backOptions_->addButton(backOutlineOption_);
+}
+
+void MainWindow::fitFontToCaptions() {
+    std::vector<CaptionRoom> rooms = CaptionRoomsOf(*this);
+    for (const auto& [label, widest] : {std::pair{fontSizeLabel_, "200"}, std::pair{borderLabel_, "10"},
+                                        std::pair{alphaLabel_, "255"}, std::pair{zeroLabel_, "5"}})
+        rooms.push_back(ValueLabelRoom(*label, QString::fromLatin1(widest)));
+    setFont(FontFittingCaptions(font(), rooms));
 }
 
 template <typename Sender, typename Signal, typename Handler>
@@ -309,28 +307,19 @@ void MainWindow::fillLists(const std::vector<std::string>& fontNames) {
     const QSignalBlocker anchorQuiet(anchorCombo_);
     for (const char* item : AnchorItems) anchorCombo_->addItem(QString::fromLatin1(item));
     anchorCombo_->setCurrentIndex(-1);
+    for (QComboBox* list : {fontCombo_, formatCombo_, anchorCombo_}) WidenPopupToEntries(*list);
 }
 
 void MainWindow::RefitWindow() {
-    const int pictureWidth = studio_.picture.width();
-    const int pictureHeight = studio_.picture.height();
-    const int newWidth = pictureWidth + ColumnWidth + 10;
-    const int newHeight = std::max(pictureHeight + 2 * CanvasTop, MinimumInnerHeight);
-
-    // Keep the centre: shift the outer corner by half the change, truncating toward zero.
-    const QPoint corner = pos();
-    move(corner.x() + (width() - newWidth) / 2, corner.y() + (height() - newHeight) / 2);
-    setFixedSize(newWidth, newHeight);
-
     // The renderer sizes its canvas to the picture as it draws; blanking it here would
     // leave it white when the redraw finds nothing changed (a cancelled "Load Image").
-    mainCanvas_->setCanvasSize(pictureWidth, pictureHeight);
-    mainCanvas_->move(ColumnWidth, CanvasTop);
-    const int bottom = newHeight - BottomButtonsAboveEdge;
-    createButton_->move(createButton_->x(), bottom);
-    aboutButton_->move(aboutButton_->x(), bottom);
+    ApplyFit(Refit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     seriesPanel_->placeStatusLine();
     redraw();
+}
+
+FittedControls MainWindow::fittedControls() {
+    return {*this, *mainCanvas_, *scaleCaption_, *createButton_, *aboutButton_};
 }
 
 void MainWindow::loadSettingsFile(const std::string& path) {

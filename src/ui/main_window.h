@@ -30,6 +30,7 @@
 #include "core/user_messages.h"
 #include "io/file_chooser.h"
 #include "ui/studio.h"
+#include "ui/window_placement.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -52,9 +53,10 @@ class MainWindow : public QWidget, private core::CanvasView, private core::Canva
 
 public:
     // Builds the window and all its controls around a canvas of the picture's size and opens
-    // it centred on the screen (at the screen's top-left corner when it is larger), not yet
-    // shown. The lists are empty and the value labels read "20" until fillLists() and
-    // showSettings(). A picture must be held. `writeSeries` writes the series (a stand-in in tests).
+    // it centred on the screen, fitted to the screen's available area (core/window_fit.h),
+    // not yet shown. The lists are empty and the value labels read "20" until fillLists() and
+    // showSettings(). A picture must be held. `writeSeries` writes the series (a stand-in in
+    // tests).
     MainWindow(Studio& studio, io::FileChooser& files, core::ColourChooser& colours,
                core::UserMessages& messages, core::SeriesWriter writeSeries = core::WriteSeriesToFiles,
                QWidget* parent = nullptr);
@@ -66,7 +68,9 @@ public:
 
     // Fits the window to the current picture: inner size (W + 280) × max(H + 20, 730),
     // keeping its centre; the canvas W × H at (270, 10); the bottom buttons at the new inner
-    // height − 30. Ends with a redraw.
+    // height − 30. Where that window does not fit the screen it is on, it is reduced to the
+    // screen's available area with the picture shown scaled (core/window_fit.h); either way
+    // it ends whole on that area. Ends with a redraw.
     void RefitWindow();
 
     // Reads a settings file into the record (a missing one changes nothing), shows every
@@ -98,6 +102,9 @@ protected:
 private:
     void buildControls();
     void connectHandlers();
+    FittedControls fittedControls();
+    // The window's font, made small enough for every caption and value to read in full.
+    void fitFontToCaptions();
     // Connects `signal` of `sender` to `handler`, which runs only while no series is written.
     template <typename Sender, typename Signal, typename Handler>
     void handle(Sender* sender, Signal signal, Handler handler);
@@ -160,6 +167,7 @@ private:
     QPushButton* createButton_ = nullptr;
     QPushButton* aboutButton_ = nullptr;
     CanvasWidget* mainCanvas_ = nullptr;
+    QLabel* scaleCaption_ = nullptr;
     PositionMenu* positionMenu_ = nullptr;
     SeriesPanel* seriesPanel_ = nullptr;
 };

@@ -115,12 +115,14 @@ class Session:
                              text=True, timeout=WAIT_SECONDS)
         return run.stdout.strip() if run.returncode == 0 else ""
 
+    def shown_window(self, title):
+        """The id of a visible window whose title is exactly `title`, or None."""
+        ids = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % _regex(title))
+        return ids.split()[0] if ids else None
+
     def find_window(self, title):
         """The id of a visible window whose title is exactly `title`, or raises."""
-        def probe():
-            ids = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % _regex(title))
-            return ids.split()[0] if ids else None
-        return wait_until("window " + title, probe)
+        return wait_until("window " + title, lambda: self.shown_window(title))
 
     def _viewable(self, window):
         run = subprocess.run(["xwininfo", "-id", str(window)], env=self.env(), capture_output=True,

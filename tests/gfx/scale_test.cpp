@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -63,6 +66,90 @@ TEST(ScaledDrawing, HugeRectanglesOnlyComputeTheVisiblePart) {
     Image untouched = Filled(8, 8, 3, 0);
     DrawPictureScaled(untouched, Filled(3, 3, 3, 90), Big - 2, 0, Big, 8);
     EXPECT_EQ(untouched, Filled(8, 8, 3, 0));
+}
+
+Image Noise(int w, int h, int channels, unsigned seed) {
+    Image image(w, h, channels);
+    std::mt19937 random(seed);
+    for (std::size_t i = 0; i < image.stride() * static_cast<std::size_t>(h); ++i)
+        image.data()[i] = static_cast<std::uint8_t>(random());
+    return image;
+}
+
+// The exact area mean, in real numbers: view pixel (vx, vy) covers the picture area
+// [vx·W/w, (vx + 1)·W/w) × [vy·H/h, (vy + 1)·H/h).
+double AreaMean(const Image& picture, int w, int h, int vx, int vy, int channel) {
+    const auto overlap = [](double a0, double a1, double b0, double b1) {
+        return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+    };
+    const double sx = static_cast<double>(picture.width()) / w;
+    const double sy = static_cast<double>(picture.height()) / h;
+    double sum = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const double wy = overlap(vy * sy, (vy + 1) * sy, y, y + 1);
+        if (wy == 0) continue;
+        for (int x = 0; x < picture.width(); ++x) {
+            const double wx = overlap(vx * sx, (vx + 1) * sx, x, x + 1);
+            sum += wx * wy * picture.pixel(x, y)[channel];
+        }
+    }
+    return sum / (sx * sy);
+}
+
+struct ShrinkCase {
+    const char* label;
+    int pictureWidth, pictureHeight, channels;
+    int width, height;
+};
+
+class ScaledShrinking : public testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(ScaledShrinking, IsTheAreaMeanWithinOne) {
+    const ShrinkCase& c = GetParam();
+    const Image picture = Noise(c.pictureWidth, c.pictureHeight, c.channels, 11);
+    Image target(c.width, c.height, 3);
+    DrawPictureScaled(target, picture, 0, 0, c.width, c.height);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            for (int channel = 0; channel < 3; ++channel) {
+                const double exact = AreaMean(picture, c.width, c.height, x, y, channel);
+                ASSERT_LE(std::abs(target.pixel(x, y)[channel] - exact), 1.0)
+                    << "pixel " << x << ", " << y << " channel " << channel;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScaledShrinking,
+    testing::Values(ShrinkCase{"same_size_is_a_copy", 7, 5, 3, 7, 5},
+                    ShrinkCase{"slightly", 41, 23, 3, 37, 21},
+                    ShrinkCase{"like_4k_into_a_full_hd_window", 96, 54, 3, 41, 23},
+                    ShrinkCase{"to_one_pixel", 13, 9, 3, 1, 1},
+                    ShrinkCase{"one_row", 100, 1, 3, 7, 1},
+                    ShrinkCase{"one_column", 1, 50, 3, 1, 3},
+                    ShrinkCase{"alpha_ignored", 29, 31, 4, 10, 17},
+                    ShrinkCase{"many_taps", 200, 3, 3, 9, 2}),
+    [](const testing::TestParamInfo<ShrinkCase>& info) { return std::string(info.param.label); });
+
+TEST(ScaledDrawing, SameSizeCopiesExactly) {
+    const Image picture = Noise(9, 4, 3, 5);
+    Image target(9, 4, 3);
+    DrawPictureScaled(target, picture, 0, 0, 9, 4);
+    EXPECT_EQ(target, picture);
+}
+
+TEST(ScaledDrawing, ClippedDrawingGivesTheWholeDrawingsPixelsInsideOnly) {
+    const Image picture = Noise(61, 37, 3, 3);
+    Image whole = Filled(30, 20, 3, 0);
+    DrawPictureScaled(whole, picture, 2, 1, 25, 17);
+    Image clipped = Filled(30, 20, 3, 0);
+    const Rect clip{5, 4, 19, 9};
+    DrawPictureScaled(clipped, picture, 2, 1, 25, 17, clip);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool inside = x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(clipped.pixel(x, y)[c], inside ? whole.pixel(x, y)[c] : 0) << x << ", " << y;
+        }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/canvas_control.h"
 #include "core/frame_renderer.h"
 #include "core/list_view_overlay.h"
+#include "gfx/scale.h"
 #include "support/fake_canvas_view.h"
 #include "ui/position_menu.h"
 
@@ -184,6 +185,61 @@ TEST(CanvasPickWithRenderer, SeesTheEnlargedBadgeAsShown) {
                          Qt::LeftButton, Qt::ControlModifier);
     QCoreApplication::sendEvent(&widget, &besidePress);
     EXPECT_EQ(settings.bText, Packed(255, 255, 255));
+}
+
+TEST(CanvasWidgetScaled, PicksTheFullSizePixelUnderThePointer) {
+    // A 400 × 200 frame drawn into 200 × 100 device pixels at display scale 2: the widget is
+    // 100 × 50 units. Every pixel's colour tells where it lies, so the pick shows which
+    // full-size pixel was read; the reduced view would give a blend.
+    core::Settings settings;
+    core::BasePicture picture;
+    picture.image = gfx::Image(400, 200, 3);
+    FakeCanvasView view;
+    view.canvas = gfx::Image(400, 200, 3);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x) {
+            std::uint8_t* p = view.canvas.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x & 255), p[1] = static_cast<std::uint8_t>(y), p[2] = static_cast<std::uint8_t>(x >> 8);
+        }
+    core::CanvasControl control(settings, picture, view);
+    CanvasWidget widget;
+    widget.setControl(&control);
+    widget.setImage(&view.canvas);
+    widget.setView({400, 200, 200, 100, 2.0}, 100, 50);
+    EXPECT_EQ(widget.size(), QSize(100, 50));
+
+    struct Pick {
+        QPointF at;
+        int x, y;  // the picture pixel read
+    };
+    // Device pixel (99, 48) is view pixel round(99 × 399 / 199) = 198, round(48 × 199 / 99) = 96.
+    for (const Pick pick : {Pick{{0, 0}, 0, 0}, Pick{{99.9, 49.9}, 399, 199}, Pick{{49.75, 24.25}, 198, 96}}) {
+        QMouseEvent press(QEvent::MouseButtonPress, pick.at, pick.at, Qt::LeftButton, Qt::LeftButton,
+                          Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&widget, &press);
+        EXPECT_EQ(settings.cText, Packed(pick.x & 255, pick.y, pick.x >> 8)) << pick.at.x() << ", " << pick.at.y();
+    }
+}
+
+TEST(CanvasWidgetScaled, PaintsTheAreaAverageOfTheImage) {
+    gfx::Image image(90, 60, 3);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 90; ++x) image.pixel(x, y)[0] = static_cast<std::uint8_t>((x * 7 + y * 13) & 255);
+    CanvasWidget widget;
+    widget.setImage(&image);
+    widget.setView({90, 60, 40, 27, 1.0}, 40, 27);
+    gfx::Image expected(40, 27, 3);
+    gfx::DrawPictureScaled(expected, image, 0, 0, 40, 27);
+    const QImage shown = widget.grab().toImage();
+    for (int y = 0; y < 27; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(shown.pixelColor(x, y).red(), expected.pixel(x, y)[0]) << x << ", " << y;
+
+    // A change to the image shows after imageChanged(), as a whole new reduction would.
+    for (int x = 10; x < 30; ++x) image.pixel(x, 33)[0] = 255;
+    widget.imageChanged();
+    gfx::DrawPictureScaled(expected, image, 0, 0, 40, 27);
+    const QImage changed = widget.grab().toImage();
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(changed.pixelColor(x, 14).red(), expected.pixel(x, 14)[0]) << x;
 }
 
 TEST_F(CanvasWidgetTest, RightClickOpensTheMenuJustAboveLeftOfThePointer) {

@@ -114,6 +114,7 @@ struct SelectCase {
     int before;
     const char* name;
     int after;
+    bool unlisted;  // the box names the font and what draws it instead of an entry
 };
 
 class FontComboSelect : public FontComboTest, public testing::WithParamInterface<SelectCase> {};
@@ -128,16 +129,43 @@ TEST_P(FontComboSelect, FromAStoredName) {
     EXPECT_EQ(combo.currentIndex(), c.after);
     EXPECT_EQ(indexSpy.count(), 0);
     EXPECT_EQ(textSpy.count(), 0);
+    const QString shown = c.unlisted ? ui::UnlistedFontText(c.name, gfx::MatchedFontFamily(c.name)) : QString();
+    EXPECT_EQ(combo.placeholderText(), shown);
+    if (c.unlisted) {
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.name)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FontComboSelect,
-    testing::Values(SelectCase{"upper_case_matches", -1, "ARIAL", 1},
-                    SelectCase{"exact_match", 0, "Arial Black", 2},
-                    SelectCase{"missing_keeps_selection", 3, "Comic Nonexistent", 3},
-                    SelectCase{"missing_keeps_no_selection", -1, "Comic Nonexistent", -1},
-                    SelectCase{"prefix_is_no_match", 3, "Ari", 3},
-                    SelectCase{"empty_clears", 2, "", -1}),
+    testing::Values(SelectCase{"upper_case_matches", -1, "ARIAL", 1, false},
+                    SelectCase{"exact_match", 0, "Arial Black", 2, false},
+                    SelectCase{"missing_is_named_instead_of_the_old_entry", 3, "Comic Nonexistent", -1, true},
+                    SelectCase{"missing_with_no_selection", -1, "Comic Nonexistent", -1, true},
+                    SelectCase{"prefix_is_no_match", 3, "Ari", -1, true},
+                    SelectCase{"empty_clears", 2, "", -1, false}),
     [](const testing::TestParamInfo<SelectCase>& info) { return std::string(info.param.label); });
+
+TEST_F(FontComboTest, AMatchAfterAnUnlistedNameDropsItsText) {
+    ui::SelectFontByName(combo, "Comic Nonexistent");
+    EXPECT_FALSE(combo.placeholderText().isEmpty());
+    ui::SelectFontByName(combo, "beta");
+    EXPECT_EQ(combo.currentText(), "Beta");
+    EXPECT_TRUE(combo.placeholderText().isEmpty());
+}
+
+TEST(FontMatch, NamesTheFamilyDrawn) {
+    // The build installs the Liberation fonts: "Arial" is drawn with their metric twin, an
+    // installed family with itself.
+    EXPECT_EQ(gfx::MatchedFontFamily("Arial"), "Liberation Sans");
+    EXPECT_EQ(gfx::MatchedFontFamily("Liberation Serif"), "Liberation Serif");
+    EXPECT_FALSE(gfx::MatchedFontFamily("Comic Nonexistent").empty()) << "some face always draws";
+}
+
+TEST(FontMatch, UnlistedTextShowsTheSubstituteOnlyWhenThereIsOne) {
+    EXPECT_EQ(ui::UnlistedFontText("Arial", "Liberation Sans"), QString::fromUtf8("Arial \u2192 Liberation Sans"));
+    EXPECT_EQ(ui::UnlistedFontText("Liberation Sans", "Liberation Sans"), "Liberation Sans");
+    EXPECT_EQ(ui::UnlistedFontText("Arial", ""), "Arial");
+}
 
 }  // namespace

@@ -96,8 +96,10 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
     EXPECT_EQ(window->windowTitle(), "Stampello (Build 17)");
     std::vector<QWidget*> controls;
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow()) controls.push_back(child);  // the popup menu is a window
+        // The popup menu is a window; the scale caption shows only where the picture is scaled.
+        if (!child->isWindow() && !child->isHidden()) controls.push_back(child);
     }
+    EXPECT_TRUE(control<QLabel>("ScaleCaption")->isHidden());
     ASSERT_EQ(controls.size(), std::size(Layout));
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const ControlRow& row = Layout[i];

@@ -1,0 +1,60 @@
+#include "core/view_mapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace core {
+namespace {
+
+using Wide = __int128;
+
+std::int64_t Saturate(Wide value) {
+    constexpr Wide lo = std::numeric_limits<std::int64_t>::min();
+    constexpr Wide hi = std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(std::clamp(value, lo, hi));
+}
+
+// a / b rounded toward minus infinity; b > 0.
+Wide FloorDiv(Wide a, Wide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The view pixel a widget coordinate lies in. The clamp keeps the conversion defined for any
+// coordinate a synthetic event may carry; no screen comes near it.
+std::int64_t ViewPixel(double coordinate, double viewPixelsPerUnit) {
+    constexpr double limit = 1e15;
+    const double scaled = coordinate * viewPixelsPerUnit;
+    if (std::isnan(scaled)) return 0;
+    return static_cast<std::int64_t>(std::floor(std::clamp(scaled, -limit, limit)));
+}
+
+}  // namespace
+
+ViewMapping IdentityMapping(std::int64_t pictureWidth, std::int64_t pictureHeight) {
+    return {pictureWidth, pictureHeight, pictureWidth, pictureHeight, 1.0};
+}
+
+std::int64_t PictureFromView(std::int64_t view, std::int64_t viewLength, std::int64_t pictureLength) {
+    if (viewLength <= 0 || pictureLength <= 0 || viewLength == pictureLength) return view;
+    if (viewLength == 1 || viewLength > pictureLength) {
+        // One view pixel, or an enlargement: the picture pixel whose span starts at or before it.
+        return Saturate(FloorDiv(Wide{view} * pictureLength, viewLength));
+    }
+    // The line through the centres of the first and last pixels on both sides, rounded half up:
+    // round(view × (W − 1) / (w − 1)). The line itself runs within [view × W / w,
+    // (view + 1) × W / w − 1], so the rounded pixel overlaps the area the view pixel averages:
+    // the pick is one the user sees there.
+    const Wide steps = viewLength - 1;
+    return Saturate(FloorDiv(2 * Wide{view} * (pictureLength - 1) + steps, 2 * steps));
+}
+
+std::int64_t ViewFromPicture(std::int64_t picture, std::int64_t viewLength, std::int64_t pictureLength) {
+    if (viewLength <= 0 || pictureLength <= 0 || viewLength == pictureLength) return picture;
+    return Saturate(FloorDiv((2 * Wide{picture} + 1) * viewLength, 2 * Wide{pictureLength}));
+}
+
+PicturePoint PictureAt(const ViewMapping& mapping, double x, double y) {
+    return {PictureFromView(ViewPixel(x, mapping.viewPixelsPerUnit), mapping.viewWidth, mapping.pictureWidth),
+            PictureFromView(ViewPixel(y, mapping.viewPixelsPerUnit), mapping.viewHeight, mapping.pictureHeight)};
+}
+
+}  // namespace core
