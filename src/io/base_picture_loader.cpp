@@ -10,9 +10,11 @@ namespace io {
 
 void LoadBasePicture(core::BasePicture& picture, FileChooser& chooser) {
     std::string chosen = chooser.chooseOpenFile(PictureChooserTitle, picture.path, PictureChooserFilters);
-    if (chosen.empty()) return;
+    if (!chosen.empty()) LoadBasePictureFile(picture, std::move(chosen));
+}
 
-    picture.path = std::move(chosen);
+void LoadBasePictureFile(core::BasePicture& picture, std::string path) {
+    picture.path = std::move(path);
     picture.image = gfx::Image();  // at most one picture in memory at a time
     ++picture.identity;
     if (const auto bytes = ReadWholeFile(picture.path)) picture.image = codec::DecodePicture(*bytes);
