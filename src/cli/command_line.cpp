@@ -49,7 +49,11 @@ std::optional<NamedOption> FindOption(std::string_view arg) {
     return std::nullopt;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
 
 // An optional "-" and decimal digits, nothing else. A number beyond 64 bits saturates, so
 // that the range check below refuses it like any other number out of range.

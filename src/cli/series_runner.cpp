@@ -128,8 +128,8 @@ public:
     // Writes the series of the index-th picture; true when every one of its files was written.
     bool WritePicture(std::size_t index) {
         const std::string& path = request_.pictures[index];
-        const std::string tag = "[" + std::to_string(index + 1) + "/" + std::to_string(request_.pictures.size()) +
-                                "] " + path + ": ";
+        const std::string tag = std::string("[") + std::to_string(index + 1) + "/" +
+                                std::to_string(request_.pictures.size()) + "] " + path + ": ";
         core::BasePicture picture;
         io::LoadBasePictureFile(picture, path);
         if (!picture.present()) {
@@ -144,7 +144,7 @@ public:
         const std::string outputBase = OutputBaseFor(path, request_.outputDir);
         const std::vector<std::string> files = core::SeriesFilePaths(settings, outputBase);
         if (const std::optional<std::string> reason = WhyNotToWrite(files)) {
-            messages_.Line(tag + "skipped (a failure): " + *reason);
+            messages_.Line(tag + "skipped (counted as failed): " + *reason);
             return false;
         }
 

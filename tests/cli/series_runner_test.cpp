@@ -176,7 +176,7 @@ TEST_F(CommandLineRunTest, ExistingFilesAreKeptWithoutForceAndReplacedWithIt) {
     EXPECT_EQ(Run({"--create", a, "--range", "1-3"}), ExitFailure);
     EXPECT_EQ(ReadText(folder / "a.00002.png"), "keep me");
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "a.")), (Names{"a.00002.png", "a.png"}));
-    EXPECT_TRUE(ErrHas("[1/1] " + a + ": skipped (a failure): 1 of its 4 files exist, such as " + folder / "a.00002.png" +
+    EXPECT_TRUE(ErrHas("[1/1] " + a + ": skipped (counted as failed): 1 of its 4 files exist, such as " + folder / "a.00002.png" +
                        "; --force replaces them\n"))
         << err.str();
     EXPECT_TRUE(ErrHas("stampello: 1 of 1 picture failed\n")) << err.str();
@@ -221,7 +221,7 @@ TEST_F(CommandLineRunTest, PicturesOfOneNameNeverReplaceEachOthersFiles) {
     fs::create_directory(folder / "out");
     EXPECT_EQ(Run({"--create", first, second, "--output-dir", folder / "out", "--range", "1-1", "--force"}),
               ExitFailure);
-    EXPECT_TRUE(ErrHas("[2/2] " + second + ": skipped (a failure): " + folder / "out/a.00001.png" +
+    EXPECT_TRUE(ErrHas("[2/2] " + second + ": skipped (counted as failed): " + folder / "out/a.00001.png" +
                        " was written earlier in this run, for another picture of the same name\n"))
         << err.str();
 
