@@ -1,12 +1,16 @@
 #pragma once
-// Loads the base picture: from a file the user chooses (the window), or from a given path
-// (the command line).
+// Asks for a picture file and loads it as the base picture.
 //
 // The open-file chooser is titled "Stampello", preset to the current picture path (so it
 // opens in that picture's folder with its name filled in) and offers the filters "Pics"
 // (*.jpg;*.png;*.tga;*.tif;*.bmp, preselected) and "all" (*.*).
 //   - Cancel (empty answer): `picture` is left exactly as it was.
-//   - Otherwise the chosen file is loaded as LoadBasePictureFile loads it.
+//   - Otherwise the path becomes the chosen name, the old pixels are released, and the
+//     file is read whole and decoded by content (codec/decode_picture.h). On failure —
+//     missing or unreadable file, unknown format (TGA and TIFF included), damaged data —
+//     the picture is left empty; callers test `picture.present()`.
+// Every load that is not cancelled, successful or not, gives the picture a new identity
+// (the previous one + 1), so a renderer redraws even a same-sized new picture.
 
 #include <string>
 
@@ -20,12 +24,7 @@ inline constexpr const char* PictureChooserFilters = "Pics|*.jpg;*.png;*.tga;*.t
 
 void LoadBasePicture(core::BasePicture& picture, FileChooser& chooser);
 
-// Loads the picture at `path` without asking: the path becomes `path`, the old pixels are
-// released, and the file is read whole and decoded by content (codec/decode_picture.h).
-// On failure — missing or unreadable file, unknown format (TGA and TIFF included), damaged
-// data — the picture is left empty; callers test `picture.present()`. Every load,
-// successful or not, gives the picture a new identity (the previous one + 1), so a
-// renderer redraws even a same-sized new picture.
+// Loads the picture at `path` as LoadBasePicture loads a chosen file, without asking.
 void LoadBasePictureFile(core::BasePicture& picture, std::string path);
 
 }  // namespace io
