@@ -1,15 +1,20 @@
 // Stampello's main procedure: start-up, the one event loop, and the end of the program.
-// Every way out ends with exit code 0.
+// Every way out of the window ends with exit code 0. Arguments that ask for the command
+// line run it instead, before any Qt object exists, so it needs no display.
 
 #include <QApplication>
 #include <QIcon>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "about/about_module.h"
 #include "about/program_about.h"
 #include "app/overlay_pictures.h"
+#include "cli/command_line.h"
+#include "cli/command_line_main.h"
 #include "io/settings_file.h"
 #include "ui/main_window.h"
 #include "ui/qt_choosers.h"
@@ -18,6 +23,9 @@
 #include "ui/studio.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argc > 0 ? argv + 1 : argv, argv + argc);
+    if (cli::AsksForCommandLine(args)) return cli::CommandLineMain(args);
+
     QApplication app(argc, argv);
     // The program ends only through the main window's own shut-down, never because some
     // other window (the About dialog, a chooser) happened to close last.

@@ -22,10 +22,14 @@ const char* FormatName(codec::PictureFormat format) {
 }  // namespace
 
 PictureLoad LoadBasePicture(core::BasePicture& picture, FileChooser& chooser) {
-    PictureLoad load;
-    load.path = chooser.chooseOpenFile(PictureChooserTitle, picture.path, PictureChooserFilters);
-    if (load.path.empty()) return load;
+    std::string chosen = chooser.chooseOpenFile(PictureChooserTitle, picture.path, PictureChooserFilters);
+    if (chosen.empty()) return {};
+    return LoadBasePictureFile(picture, std::move(chosen));
+}
 
+PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path) {
+    PictureLoad load;
+    load.path = std::move(path);
     WholeFile file = ReadWholeFileOrError(load.path);
     if (file.error != 0) {
         load.result = PictureLoad::Result::CannotOpen;

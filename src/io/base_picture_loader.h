@@ -39,4 +39,7 @@ PictureLoad LoadBasePicture(core::BasePicture& picture, FileChooser& chooser);
 // Cannot open "/clips/ep.jpg": Permission denied.
 std::string PictureLoadFailureText(const PictureLoad& load);
 
+// Loads the picture at `path` as LoadBasePicture loads a chosen file, without asking.
+PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path);
+
 }  // namespace io

@@ -1,0 +1,181 @@
+#include "cli/command_line.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "core/output_names.h"
+
+namespace cli {
+namespace {
+
+enum class Option { Create, Settings, Range, Format, OutputDir, Force, Help, Version, Count };
+
+struct OptionName {
+    std::string_view name;
+    Option option;
+    bool takesValue;
+};
+
+constexpr OptionName kOptions[] = {
+    {"--create", Option::Create, false},   {"--settings", Option::Settings, true},
+    {"--range", Option::Range, true},      {"--format", Option::Format, true},
+    {"--output-dir", Option::OutputDir, true}, {"--force", Option::Force, false},
+    {"--help", Option::Help, false},       {"--version", Option::Version, false},
+};
+
+constexpr std::string_view kEndOfOptions = "--";
+
+constexpr std::pair<std::string_view, std::int64_t> kFormats[] = {
+    {"png", 0}, {"jpeg70", 1}, {"jpeg80", 2}, {"jpeg90", 3}, {"jpeg100", 4},
+};
+
+// An argument naming one of our options, with the value it carries after "=", if any.
+struct NamedOption {
+    const OptionName* option = nullptr;
+    std::optional<std::string_view> attachedValue;
+};
+
+std::optional<NamedOption> FindOption(std::string_view arg) {
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    for (const OptionName& option : kOptions) {
+        if (option.name != name) continue;
+        if (equals == std::string_view::npos) return NamedOption{&option, std::nullopt};
+        return NamedOption{&option, arg.substr(equals + 1)};
+    }
+    return std::nullopt;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
+
+// An optional "-" and decimal digits, nothing else. A number beyond 64 bits saturates, so
+// that the range check below refuses it like any other number out of range.
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        return text.front() == '-' ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    }
+    if (error != std::errc()) return std::nullopt;
+    return value;
+}
+
+// START-STOP, each an optional "-" and digits: the separator is the first "-" that follows
+// a digit, so "-5--1" reads as -5 and -1 (and is then refused: no file has a negative number).
+std::variant<NumberRange, UsageError> ParseRange(std::string_view text) {
+    std::size_t separator = std::string_view::npos;
+    for (std::size_t i = 1; i < text.size() && separator == std::string_view::npos; ++i) {
+        if (text[i] == '-' && text[i - 1] >= '0' && text[i - 1] <= '9') separator = i;
+    }
+    const std::optional<std::int64_t> start = separator == std::string_view::npos
+                                                  ? std::nullopt
+                                                  : WholeNumber(text.substr(0, separator));
+    const std::optional<std::int64_t> stop =
+        start ? WholeNumber(text.substr(separator + 1)) : std::nullopt;
+    if (!start || !stop) {
+        return UsageError{"--range wants START-STOP, two whole numbers such as 1-50, not " + Quoted(text)};
+    }
+    const auto fileNumber = [](std::int64_t n) { return n >= core::MinFileNumber && n <= core::MaxFileNumber; };
+    if (!fileNumber(*start) || !fileNumber(*stop)) {
+        return UsageError{"--range " + std::string(text) + ": the numbers lie within " +
+                          std::to_string(core::MinFileNumber) + "-" + std::to_string(core::MaxFileNumber)};
+    }
+    if (*start > *stop + 1) {
+        return UsageError{"--range " + std::string(text) +
+                          ": START is past STOP, so no file would be written (START may be at most STOP + 1)"};
+    }
+    return NumberRange{*start, *stop};
+}
+
+std::variant<std::int64_t, UsageError> ParseFormat(std::string_view text) {
+    std::string known;
+    for (const auto& [name, format] : kFormats) {
+        if (name == text) return format;
+        known += (known.empty() ? "" : ", ") + std::string(name);
+    }
+    return UsageError{"--format " + Quoted(text) + " is not one of " + known};
+}
+
+}  // namespace
+
+bool AsksForCommandLine(std::span<const std::string> args) {
+    for (const std::string& arg : args) {
+        if (arg == kEndOfOptions) return false;
+        if (FindOption(arg)) return true;
+    }
+    return false;
+}
+
+CommandLine ParseCommandLine(std::span<const std::string> args) {
+    SeriesRequest request;
+    std::array<bool, static_cast<std::size_t>(Option::Count)> given{};
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || !arg.starts_with('-')) {
+            if (arg.empty()) return UsageError{"a picture's name is empty"};
+            request.pictures.push_back(arg);
+            continue;
+        }
+        if (arg == kEndOfOptions) {
+            optionsEnded = true;
+            continue;
+        }
+        const std::optional<NamedOption> named = FindOption(arg);
+        if (!named) return UsageError{"unknown option " + Quoted(arg)};
+        const OptionName& option = *named->option;
+        const std::string name(option.name);
+        bool& seen = given[static_cast<std::size_t>(option.option)];
+        if (seen) return UsageError{name + " is given twice"};
+        seen = true;
+
+        std::string_view value;
+        if (option.takesValue) {
+            if (named->attachedValue) {
+                value = *named->attachedValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            }
+            if (value.empty()) return UsageError{name + " needs a value"};
+        } else if (named->attachedValue) {
+            return UsageError{name + " takes no value"};
+        }
+
+        switch (option.option) {
+            case Option::Help: return InfoRequest::Help;
+            case Option::Version: return InfoRequest::Version;
+            case Option::Create: break;
+            case Option::Force: request.force = true; break;
+            case Option::Settings: request.settingsFile = std::string(value); break;
+            case Option::OutputDir: request.outputDir = std::string(value); break;
+            case Option::Range: {
+                auto range = ParseRange(value);
+                if (auto* error = std::get_if<UsageError>(&range)) return std::move(*error);
+                request.range = std::get<NumberRange>(range);
+                break;
+            }
+            case Option::Format: {
+                auto format = ParseFormat(value);
+                if (auto* error = std::get_if<UsageError>(&format)) return std::move(*error);
+                request.format = std::get<std::int64_t>(format);
+                break;
+            }
+            case Option::Count: break;
+        }
+    }
+    if (!given[static_cast<std::size_t>(Option::Create)]) {
+        return UsageError{"--create is missing: it asks for the series of each PICTURE"};
+    }
+    if (request.pictures.empty()) return UsageError{"--create needs at least one PICTURE"};
+    return request;
+}
+
+}  // namespace cli

@@ -1,0 +1,62 @@
+#pragma once
+// The arguments of the command line, read into a request. Pure: no file is looked at.
+//
+//   stampello --create PICTURE... [--settings FILE] [--range START-STOP]
+//             [--format png|jpeg70|jpeg80|jpeg90|jpeg100] [--output-dir DIR] [--force]
+//   stampello --help | --version
+//
+// An option's value is the next argument, or follows "=" in the same one (--range=1-50).
+// Pictures may stand before, between or after the options; "--" ends the options, so every
+// argument after it is a picture, also one named like an option. Each option may be given
+// once. --help and --version answer at once, whatever follows them.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+struct NumberRange {
+    std::int64_t start = 0;
+    std::int64_t stop = 0;
+
+    bool operator==(const NumberRange&) const = default;
+};
+
+// Write the series of each picture.
+struct SeriesRequest {
+    std::vector<std::string> pictures;        // at least one, in the order given
+    std::optional<std::string> settingsFile;  // absent: the default settings file, if it exists
+    // Replaces RangeStart and RangeStop: both within 0 … 99999 (the numbers that have a file
+    // of their own), start at most stop + 1 (which writes only the LastText file).
+    std::optional<NumberRange> range;
+    std::optional<std::int64_t> format;    // replaces Format: 0 … 4
+    std::optional<std::string> outputDir;  // absent: beside each picture; never empty
+    bool force = false;                    // replace files that already exist
+
+    bool operator==(const SeriesRequest&) const = default;
+};
+
+enum class InfoRequest { Help, Version };
+
+// What is wrong with the arguments, as one line for the user.
+struct UsageError {
+    std::string message;
+
+    bool operator==(const UsageError&) const = default;
+};
+
+using CommandLine = std::variant<SeriesRequest, InfoRequest, UsageError>;
+
+// Whether the arguments (less the program's name) are for the command line rather than the
+// window: one of its options stands among them, before any "--". Everything else, Qt's own
+// options among it, goes to the window.
+bool AsksForCommandLine(std::span<const std::string> args);
+
+// `args` less the program's name.
+CommandLine ParseCommandLine(std::span<const std::string> args);
+
+}  // namespace cli

@@ -1,0 +1,31 @@
+#pragma once
+// Turns an interrupt (SIGINT, Ctrl+C) or a termination request (SIGTERM) into a request
+// to stop, for as long as the watch lives, so that a series ends between frames and leaves
+// no half-written file behind. Only one watch may live at a time; the handlers that were
+// installed before it are restored when it goes.
+
+#include <csignal>
+
+namespace cli {
+
+class InterruptWatch {
+public:
+    InterruptWatch();
+    ~InterruptWatch();
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    // Whether a signal came. Safe to ask from any thread.
+    bool requested() const;
+
+    // Once the work is wound up: ends the process by the signal that came, with the
+    // system's default action, so that a shell or a script sees the interruption as such.
+    // Returns when none came.
+    void EndByTheSignal();
+
+private:
+    struct sigaction previousInterrupt_ {};
+    struct sigaction previousTerminate_ {};
+};
+
+}  // namespace cli

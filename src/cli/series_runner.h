@@ -1,0 +1,44 @@
+#pragma once
+// Writes the series of each picture of a request exactly as the window's "Create" writes
+// it: the settings start from the defaults with the label's anchor at the picture's
+// centre, then the settings file is read over them, then the request's range and format
+// replace RangeStart, RangeStop and Format; the frames are drawn by the frame renderer with
+// fonts at 96 DPI and written by core::WriteSeries on the same encoder threads, under the
+// same names — beside the picture, or in the output folder. The settings file is only read.
+//
+// Messages go to `out`: one line per picture with its count of files, and before it
+// each file that failed with the system's reason. With liveProgress (a terminal) a counter
+// "12/51" is rewritten in place with a carriage return while a series is written, and
+// erased before any other line.
+
+#include <functional>
+#include <ostream>
+
+#include "cli/command_line.h"
+
+namespace cli {
+
+inline constexpr int ExitSuccess = 0;  // every file was written
+inline constexpr int ExitFailure = 1;  // some picture or file failed, or a picture was skipped
+inline constexpr int ExitUsage = 2;    // the arguments are wrong
+
+// Fonts resolve as in a window on a standard display, so the files match that window's.
+inline constexpr double CommandLineDpi = 96.0;
+
+struct RunOptions {
+    bool liveProgress = false;
+    // May be empty. Once it answers true, the series in progress stops between frames
+    // (leaving nothing under the names of its frames not yet written) and no further
+    // picture is started.
+    std::function<bool()> stopRequested;
+};
+
+// ExitSuccess when every file of every picture was written. ExitFailure when a picture
+// could not be loaded, was skipped because its files exist (without `force`) or would
+// replace files written earlier in this run (two pictures of one name), when one of its
+// files failed, or when the run was stopped; the other pictures are still done. Also
+// ExitFailure, before any picture is touched, when the settings file cannot be read, the
+// settings write no file at all, or the output folder is not a folder.
+int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions& options);
+
+}  // namespace cli

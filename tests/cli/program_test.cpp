@@ -1,0 +1,180 @@
+// The built program, run as a script on a machine without a display runs it: DISPLAY,
+// WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set, so building any Qt window or
+// application object would end the program before it writes a file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "series_files.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::FilesStartingWith;
+using clitest::NamesOf;
+using testing_support::ReadText;
+using testing_support::TempFolder;
+using Names = std::vector<std::string>;
+
+constexpr const char* kProgram = STAMPELLO_PROGRAM;
+
+bool NamesADisplay(const char* variable) {
+    for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}) {
+        if (std::strncmp(variable, name, std::strlen(name)) == 0) return true;
+    }
+    return false;
+}
+
+// The program started in a folder of its own, its standard output and error caught in
+// files of another.
+class Started {
+public:
+    Started(const std::vector<std::string>& args, const fs::path& workingFolder) {
+        std::vector<char*> argv = {const_cast<char*>(kProgram)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (!NamesADisplay(*variable)) envp.push_back(*variable);
+        }
+        envp.push_back(nullptr);
+        const std::string out = capture_ / "out", err = capture_ / "err";
+
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (outFile < 0 || errFile < 0 || dup2(outFile, STDOUT_FILENO) < 0 || dup2(errFile, STDERR_FILENO) < 0 ||
+                chdir(workingFolder.c_str()) != 0) {
+                _exit(127);
+            }
+            execve(kProgram, argv.data(), envp.data());
+            _exit(127);
+        }
+    }
+    ~Started() {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    void Signal(int signal) const { kill(pid_, signal); }
+
+    // The raw wait status.
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        waited_ = true;
+        return status;
+    }
+
+    std::string Out() const { return ReadText(capture_ / "out"); }
+    std::string Err() const { return ReadText(capture_ / "err"); }
+
+private:
+    TempFolder capture_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() { clitest::WriteRampPicture(folder / "pic.png", 64, 36); }
+
+    TempFolder folder;
+};
+
+TEST_F(ProgramTest, WritesWithoutADisplayAndReadsTheDefaultSettingsFileOfItsFolder) {
+    const std::string settings = "Format = 1\r\nRangeStop = 2\r\nLastText = Fin\r\n";
+    folder.Write("Stampello.ini", settings);
+    Started program({"--create", "pic.png"}, folder.path());
+    const int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << program.Err();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << program.Err();
+    EXPECT_EQ(program.Err(), "[1/1] pic.png: 3 files written\n");
+    EXPECT_EQ(program.Out(), "");
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "")),
+              (Names{"Stampello.ini", "pic.00001.jpg", "pic.00002.jpg", "pic.Fin.jpg", "pic.png"}));
+    EXPECT_EQ(ReadText(folder / "Stampello.ini"), settings);
+}
+
+struct StatusCase {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string errStart;
+
+    friend void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(ProgramStatusTest, Exits) {
+    const StatusCase& c = GetParam();
+    Started program(c.args, folder.path());
+    const int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << program.Err();
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << program.Err();
+    EXPECT_EQ(program.Out(), c.out);
+    EXPECT_TRUE(program.Err().starts_with(c.errStart)) << program.Err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramStatusTest,
+    ::testing::Values(
+        StatusCase{"every_file_written", {"--create", "pic.png", "--range", "1-1"}, 0, "", "[1/1] pic.png: 2 files written\n"},
+        StatusCase{"a_picture_failed", {"--create", "pic.png", "gone.png", "--range", "1-1"}, 1, "",
+                   "[1/2] pic.png: 2 files written\n[2/2] Cannot open \"gone.png\": No such file or directory.\n"},
+        StatusCase{"usage_error", {"--create", "pic.png", "--format", "gif"}, 2, "", "stampello: --format \"gif\""},
+        StatusCase{"no_picture", {"--create"}, 2, "", "stampello: --create needs at least one PICTURE"},
+        StatusCase{"version", {"--version"}, 0, "Stampello (Build 17)\n", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A PNG file that was written to its end.
+bool EndsWithIend(const std::vector<unsigned char>& png) {
+    static const unsigned char kIend[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    return png.size() >= sizeof kIend && std::equal(std::begin(kIend), std::end(kIend), png.end() - sizeof kIend);
+}
+
+TEST_F(ProgramTest, AnInterruptStopsBetweenFramesAndEndsTheProgramByTheSignal) {
+    Started program({"--create", "pic.png", "--range", "0-99999"}, folder.path());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(folder / "pic.00010.png") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(fs::exists(folder / "pic.00010.png")) << program.Err();
+    program.Signal(SIGINT);
+    const int status = program.Wait();
+
+    ASSERT_TRUE(WIFSIGNALED(status)) << program.Err();
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_NE(program.Err().find("; interrupted\n"), std::string::npos) << program.Err();
+    auto files = FilesStartingWith(folder.path(), "");
+    files.erase("pic.png");
+    EXPECT_LT(files.size(), 100000u);
+    EXPECT_FALSE(files.contains("pic.End.png"));
+    for (const auto& [name, bytes] : files) {
+        EXPECT_TRUE(name.size() == 13 && name.starts_with("pic.") && name.ends_with(".png")) << name;
+        EXPECT_TRUE(EndsWithIend(bytes)) << name;
+    }
+}
+
+}  // namespace

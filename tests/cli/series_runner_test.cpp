@@ -1,0 +1,353 @@
+#include "cli/series_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line_main.h"
+#include "core/base_picture.h"
+#include "core/batch_writer.h"
+#include "core/frame_renderer.h"
+#include "core/output_names.h"
+#include "io/base_picture_loader.h"
+#include "io/settings_file.h"
+#include "series_files.h"
+#include "support/temp_folder.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::FilesStartingWith;
+using clitest::NamesOf;
+using clitest::WriteRampPicture;
+using testing_support::ReadText;
+using testing_support::TempFolder;
+using Names = std::vector<std::string>;
+
+class CommandLineRunTest : public ::testing::Test {
+protected:
+    // A 64 × 36 picture (or another size) in the folder; its path.
+    std::string Picture(const std::string& name, int width = 64, int height = 36) {
+        fs::create_directories(fs::path(folder / name).parent_path());
+        WriteRampPicture(folder / name, width, height);
+        return folder / name;
+    }
+
+    int Run(const std::vector<std::string>& args, const RunOptions& options = {}) {
+        out.str("");
+        err.str("");
+        return RunCommandLine(args, out, err, options);
+    }
+
+    bool ErrHas(const std::string& part) const { return err.str().find(part) != std::string::npos; }
+
+    TempFolder folder;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(CommandLineRunTest, WritesTheSeriesBesideEachPicture) {
+    const std::string a = Picture("a.png");
+    const std::string b = Picture("pictures/b.jpeg.png", 40, 30);
+    const std::string c = Picture("c", 20, 10);  // no extension: the number follows the name
+    EXPECT_EQ(Run({"--create", a, b, c, "--range", "1-3"}), ExitSuccess) << err.str();
+
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "a.")),
+              (Names{"a.00001.png", "a.00002.png", "a.00003.png", "a.End.png", "a.png"}));
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "pictures", "b.")),
+              (Names{"b.jpeg.00001.png", "b.jpeg.00002.png", "b.jpeg.00003.png", "b.jpeg.End.png", "b.jpeg.png"}));
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "c")),
+              (Names{"c", "c00001.png", "c00002.png", "c00003.png", "cEnd.png"}));
+    EXPECT_EQ(err.str(), "[1/3] " + a + ": 4 files written\n[2/3] " + b + ": 4 files written\n[3/3] " + c +
+                             ": 4 files written\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(CommandLineRunTest, AnOutputFolderGetsTheSameNames) {
+    const std::string a = Picture("pictures/ep.final.png");
+    fs::create_directory(folder / "out");
+    for (const std::string& outputDir : {folder / "out", folder / "out/"}) {
+        SCOPED_TRACE(outputDir);
+        EXPECT_EQ(Run({"--create", "--force", a, "--range=7-8", "--format=jpeg80", "--output-dir", outputDir}),
+                  ExitSuccess)
+            << err.str();
+        EXPECT_EQ(folder.Names(), (Names{"out", "pictures"}));
+        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "out", "")),
+                  (Names{"ep.final.00007.jpg", "ep.final.00008.jpg", "ep.final.End.jpg"}));
+        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "pictures", "")), (Names{"ep.final.png"}));
+    }
+}
+
+// The files the window writes for this picture and these settings: the frame renderer
+// at 96 DPI, under the picture's own output base in `into`.
+void WriteAsTheWindowDoes(const std::string& picturePath, const core::Settings& settings, const fs::path& into) {
+    core::BasePicture picture;
+    io::LoadBasePictureFile(picture, picturePath);
+    core::FrameRenderer renderer(settings, picture);
+    renderer.setDpi(96);
+    const core::RenderForOutput render = [&renderer](const std::optional<std::string>& text,
+                                                     bool raw) -> const gfx::Image& {
+        renderer.RenderFrame(text, raw, true);
+        return renderer.mainCanvas();
+    };
+    const std::string base = (into / fs::path(core::OutputBase(picturePath)).filename()).string();
+    core::WriteSeries(settings, base, render, {}, 0);
+}
+
+struct SettingsCase {
+    const char* label;
+    std::string fileText;
+    std::vector<std::string> options;
+    core::Settings expected;  // for a 64 × 36 picture
+
+    friend void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.label; }
+};
+
+core::Settings Look(std::int64_t x, std::int64_t y, std::int64_t start, std::int64_t stop, std::int64_t format) {
+    core::Settings s;
+    s.xText = x;
+    s.yText = y;
+    s.bText = 0;  // a black box, so the label's place shows plainly
+    s.Alpha = 100;
+    s.FontSize = 12;
+    s.RangeStart = start;
+    s.RangeStop = stop;
+    s.Format = format;
+    return s;
+}
+
+class SettingsOrderTest : public CommandLineRunTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+// Defaults, then the anchor at the picture's centre, then the settings file, then the options.
+TEST_P(SettingsOrderTest, GivesTheWindowsFiles) {
+    const SettingsCase& c = GetParam();
+    const std::string picture = Picture("pic.png");
+    const std::string settingsFile = folder.Write("look.ini", c.fileText);
+    fs::create_directory(folder / "cli");
+    fs::create_directory(folder / "window");
+    std::vector<std::string> args = {"--create", picture, "--settings", settingsFile, "--output-dir", folder / "cli"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(Run(args), ExitSuccess) << err.str();
+
+    WriteAsTheWindowDoes(picture, c.expected, folder.path() / "window");
+    const auto expected = FilesStartingWith(folder.path() / "window", "");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(FilesStartingWith(folder.path() / "cli", ""), expected);
+}
+
+const std::string kBoxLook = "bText = 0\r\nAlpha = 100\r\nFontSize = 12\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsOrderTest,
+    ::testing::Values(
+        SettingsCase{"centre_and_file", kBoxLook + "RangeStart = 4\r\nRangeStop = 5\r\nFormat = 2\r\n", {},
+                     Look(32, 18, 4, 5, 2)},
+        SettingsCase{"stored_anchor_wins_over_the_centre", kBoxLook + "xText = 5\r\nyText = -3\r\nRangeStop = 2\r\n",
+                     {}, Look(5, -3, 1, 2, 0)},
+        SettingsCase{"options_win_over_the_file", kBoxLook + "RangeStart = 4\r\nRangeStop = 9\r\nFormat = 2\r\n",
+                     {"--range", "0-1", "--format", "png"}, Look(32, 18, 0, 1, 0)},
+        SettingsCase{"a_file_without_keys_leaves_the_defaults", "; nothing here\n", {"--range", "1-1"},
+                     [] {
+                         core::Settings s;
+                         s.xText = 32;
+                         s.yText = 18;
+                         s.RangeStop = 1;
+                         return s;
+                     }()}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CommandLineRunTest, TheSettingsFileIsNeverWritten) {
+    const std::string picture = Picture("pic.png");
+    // Lines a save would write differently: no byte-order mark, LF, a comment, a group.
+    const std::string text = "; the look\nAlpha=9\nrangestop = 2\n[later]\nHud = 1\n";
+    const std::string settingsFile = folder.Write("look.ini", text);
+    EXPECT_EQ(Run({"--create", picture, "--settings", settingsFile}), ExitSuccess) << err.str();
+    EXPECT_EQ(ReadText(settingsFile), text);
+    EXPECT_FALSE(fs::exists(folder / io::DefaultSettingsFile));
+}
+
+TEST_F(CommandLineRunTest, ExistingFilesAreKeptWithoutForceAndReplacedWithIt) {
+    const std::string a = Picture("a.png");
+    folder.Write("a.00002.png", "keep me");
+    EXPECT_EQ(Run({"--create", a, "--range", "1-3"}), ExitFailure);
+    EXPECT_EQ(ReadText(folder / "a.00002.png"), "keep me");
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "a.")), (Names{"a.00002.png", "a.png"}));
+    EXPECT_TRUE(ErrHas("[1/1] " + a + ": skipped (counted as failed): 1 of its 4 files exist, such as " + folder / "a.00002.png" +
+                       "; --force replaces them\n"))
+        << err.str();
+    EXPECT_TRUE(ErrHas("stampello: 1 of 1 picture failed\n")) << err.str();
+
+    EXPECT_EQ(Run({"--create", a, "--range", "1-3", "--force"}), ExitSuccess) << err.str();
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "a.")),
+              (Names{"a.00001.png", "a.00002.png", "a.00003.png", "a.End.png", "a.png"}));
+    EXPECT_NE(ReadText(folder / "a.00002.png"), "keep me");
+}
+
+TEST_F(CommandLineRunTest, ABadPictureIsNamedAndTheOthersAreStillDone) {
+    const std::string good = Picture("good.png");
+    const std::string text = folder.Write("notes.png", "not a picture");
+    const std::string missing = folder / "missing.png";
+    fs::create_directory(folder / "folder.png");
+    const std::string last = Picture("last.png");
+    EXPECT_EQ(Run({"--create", good, text, missing, folder / "folder.png", last, "--range", "1-1"}), ExitFailure);
+
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "good.")), (Names{"good.00001.png", "good.End.png", "good.png"}));
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "last.")), (Names{"last.00001.png", "last.End.png", "last.png"}));
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "notes.")), (Names{"notes.png"}));
+    EXPECT_TRUE(ErrHas("[2/5] \"" + text + "\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.\n"))
+        << err.str();
+    EXPECT_TRUE(ErrHas("[3/5] Cannot open \"" + missing + "\": No such file or directory.\n")) << err.str();
+    EXPECT_TRUE(ErrHas("[4/5] Cannot open \"" + folder / "folder.png" + "\": Is a directory.\n")) << err.str();
+    EXPECT_TRUE(ErrHas("[5/5] " + last + ": 2 files written\n")) << err.str();
+    EXPECT_TRUE(ErrHas("stampello: 3 of 5 pictures failed\n")) << err.str();
+}
+
+TEST_F(CommandLineRunTest, AFileThatFailsIsNamedWithTheSystemsReason) {
+    const std::string a = Picture("a.png");
+    fs::create_directory(folder / "a.00002.png");
+    EXPECT_EQ(Run({"--create", a, "--range", "1-3", "--force"}), ExitFailure);
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "a.")),
+              (Names{"a.00001.png", "a.00002.png", "a.00003.png", "a.End.png", "a.png"}));
+    EXPECT_EQ(err.str(), "  " + folder / "a.00002.png" + ": Is a directory\n[1/1] " + a +
+                             ": 3 of 4 files written, 1 failed\nstampello: 1 of 1 picture failed\n");
+}
+
+TEST_F(CommandLineRunTest, PicturesOfOneNameNeverReplaceEachOthersFiles) {
+    const std::string first = Picture("x/a.png", 20, 10);
+    const std::string second = Picture("y/a.png", 30, 10);
+    fs::create_directory(folder / "out");
+    EXPECT_EQ(Run({"--create", first, second, "--output-dir", folder / "out", "--range", "1-1", "--force"}),
+              ExitFailure);
+    EXPECT_TRUE(ErrHas("[2/2] " + second + ": skipped (counted as failed): " + folder / "out/a.00001.png" +
+                       " was written earlier in this run, for another picture of the same name\n"))
+        << err.str();
+
+    // What stands in the folder is the first picture's series.
+    fs::create_directory(folder / "expected");
+    EXPECT_EQ(Run({"--create", first, "--output-dir", folder / "expected", "--range", "1-1"}), ExitSuccess);
+    EXPECT_EQ(FilesStartingWith(folder.path() / "out", ""), FilesStartingWith(folder.path() / "expected", ""));
+}
+
+// FOLDER in an option or the message stands for the test's folder.
+struct RunRefusal {
+    const char* label;
+    std::string settingsText;  // empty: no settings file
+    std::vector<std::string> options;
+    std::string message;
+
+    friend void PrintTo(const RunRefusal& c, std::ostream* out) { *out << c.label; }
+};
+
+std::string InFolder(std::string text, const fs::path& folder) {
+    const std::size_t at = text.find("FOLDER");
+    return at == std::string::npos ? text : text.replace(at, 6, folder.string());
+}
+
+class RunRefusalTest : public CommandLineRunTest, public ::testing::WithParamInterface<RunRefusal> {};
+
+// What would fail every picture alike is told once, and no picture is touched.
+TEST_P(RunRefusalTest, TellsOnceAndTouchesNothing) {
+    const RunRefusal& c = GetParam();
+    const std::string picture = Picture("pic.png");
+    folder.Write("a-file", "x");
+    std::vector<std::string> args = {"--create", picture, picture};
+    if (!c.settingsText.empty()) args.insert(args.end(), {"--settings", folder.Write("look.ini", c.settingsText)});
+    for (const std::string& option : c.options) args.push_back(InFolder(option, folder.path()));
+    EXPECT_EQ(Run(args), ExitFailure);
+    EXPECT_EQ(err.str(), "stampello: " + InFolder(c.message, folder.path()) + "\n");
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "pic.")), (Names{"pic.png"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunRefusalTest,
+    ::testing::Values(
+        RunRefusal{"missing_settings_file", "", {"--settings", "/no/such/look.ini"},
+                   "cannot read the settings file /no/such/look.ini: No such file or directory"},
+        RunRefusal{"settings_file_is_a_folder", "", {"--settings", "FOLDER"},
+                   "cannot read the settings file FOLDER: not a file"},
+        RunRefusal{"format_without_picture_format", "Format = 7\r\n", {}, "nothing to write: Format 7 is not a picture format (0-4)"},
+        RunRefusal{"range_past_itself", "RangeStart = 60\r\nRangeStop = 50\r\n", {},
+                   "nothing to write: RangeStart 60 and RangeStop 50 with LastText \"End\" give no file"},
+        RunRefusal{"missing_output_folder", "", {"--output-dir", "/no/such/folder"},
+                   "cannot write into /no/such/folder: No such file or directory"},
+        RunRefusal{"output_folder_is_a_file", "", {"--output-dir", "FOLDER/a-file"},
+                   "cannot write into FOLDER/a-file: not a folder"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CommandLineRunTest, UsageErrorsExitWithTwoAndWriteNothing) {
+    const std::string picture = Picture("pic.png");
+    EXPECT_EQ(Run({"--create", picture, "--range", "3-1"}), ExitUsage);
+    EXPECT_TRUE(err.str().starts_with("stampello: --range 3-1: START is past STOP")) << err.str();
+    EXPECT_TRUE(err.str().ends_with("\nTry 'stampello --help' for more.\n")) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(folder.Names(), (Names{"pic.png"}));
+}
+
+TEST_F(CommandLineRunTest, VersionIsTheAboutDialogsNameAndBuild) {
+    EXPECT_EQ(Run({"--version"}), ExitSuccess);
+    EXPECT_EQ(out.str(), "Stampello (Build 17)\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+// The help lists the keys a settings file holds, in the file's order, one line each.
+TEST_F(CommandLineRunTest, HelpListsEveryKeyOfTheSettingsFile) {
+    EXPECT_EQ(Run({"--help"}), ExitSuccess);
+    EXPECT_EQ(err.str(), "");
+    const std::string help = out.str();
+    EXPECT_TRUE(help.starts_with("Usage: stampello --create PICTURE..."));
+
+    ASSERT_TRUE(io::SaveSettings(folder / "saved.ini", core::Settings()));
+    std::istringstream saved(ReadText(folder / "saved.ini"));
+    std::size_t keys = 0;
+    std::size_t after = help.find("Keys of the settings file");
+    ASSERT_NE(after, std::string::npos);
+    for (std::string line; std::getline(saved, line);) {
+        const std::size_t equals = line.find(" = ");
+        if (equals == std::string::npos) continue;
+        const std::string key = "\n  " + line.substr(0, equals) + " ";
+        const std::size_t at = help.find(key, after);
+        EXPECT_NE(at, std::string::npos) << key;
+        after = at == std::string::npos ? after : at;
+        ++keys;
+    }
+    EXPECT_EQ(keys, 17u);
+}
+
+TEST_F(CommandLineRunTest, TheLiveCounterIsForATerminalOnly) {
+    const std::string a = Picture("a.png");
+    RunOptions terminal;
+    terminal.liveProgress = true;
+    EXPECT_EQ(Run({"--create", a, "--range", "1-2"}, terminal), ExitSuccess);
+    const std::string status = "\r[1/1] " + a + ": ";
+    EXPECT_EQ(err.str(), status + "1/3\x1b[K" + status + "2/3\x1b[K" + status + "3/3\x1b[K\r\x1b[K[1/1] " + a +
+                             ": 3 files written\n");
+
+    EXPECT_EQ(Run({"--create", a, "--range", "1-2", "--force"}), ExitSuccess);
+    EXPECT_EQ(err.str(), "[1/1] " + a + ": 3 files written\n");
+}
+
+TEST_F(CommandLineRunTest, AStopEndsTheSeriesBetweenFramesAndStartsNoFurtherPicture) {
+    const std::string a = Picture("a.png");
+    const std::string b = Picture("b.png");
+    int asked = 0;
+    RunOptions options;
+    options.stopRequested = [&asked] { return ++asked > 4; };
+    EXPECT_EQ(Run({"--create", a, b, "--range", "1-20"}, options), ExitFailure);
+
+    // The stop is also asked while waiting for the encoders, so how many frames were
+    // published before it depends on their pace; never the LastText file.
+    const Names written = NamesOf(FilesStartingWith(folder.path(), "a."));
+    EXPECT_LT(written.size(), 10u);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), "a.png");  // no LastText file
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "b.")), (Names{"b.png"}));
+    EXPECT_TRUE(ErrHas("; interrupted\n")) << err.str();
+    EXPECT_TRUE(ErrHas("stampello: interrupted; 1 picture not started\n")) << err.str();
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,89 @@
+// The same picture and settings file through the window's "Create" and through the
+// command line give the same files, byte for byte. The window runs on Qt's offscreen
+// platform, whose screen has the standard 96 DPI the command line assumes.
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line_main.h"
+#include "series_files.h"
+#include "support/scripted_messages.h"
+#include "support/temp_folder.h"
+#include "ui/scripted_choosers.h"
+#include "ui/start_up.h"
+#include "ui/studio.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::FilesStartingWith;
+using clitest::NamesOf;
+
+struct Look {
+    const char* label;
+    std::string settingsText;
+    std::size_t files;
+
+    friend void PrintTo(const Look& look, std::ostream* out) { *out << look.label; }
+};
+
+class WindowAndCommandLineTest : public ::testing::TestWithParam<Look> {};
+
+TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
+    const Look& look = GetParam();
+    testing_support::TempFolder folder;
+    fs::create_directory(folder / "window");
+    fs::create_directory(folder / "cli");
+    const std::string picture = folder / "window/clip.png";
+    clitest::WriteRampPicture(picture, 160, 90);
+    const std::string settingsFile = folder.Write("look.ini", look.settingsText);
+    // The window reads its default settings file at start-up: the same look.
+    folder.Write("window/Stampello.ini", look.settingsText);
+
+    ui::Studio studio(folder / "window/Stampello.ini");
+    uitest::ScriptedFileChooser files;
+    files.answers = {picture};
+    uitest::ScriptedColourChooser colours;
+    testing_support::ScriptedMessages messages;
+    const auto window = ui::OpenMainWindow(studio, files, colours, messages);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96.0);
+    auto* create = window->findChild<QPushButton*>(QStringLiteral("CreateButton"));
+    ASSERT_NE(create, nullptr);
+    create->click();
+
+    const std::vector<std::string> args = {"--create", picture, "--settings", settingsFile, "--output-dir", folder / "cli"};
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunCommandLine(args, out, err, {}), cli::ExitSuccess) << err.str();
+
+    auto byWindow = FilesStartingWith(folder.path() / "window", "clip.");
+    byWindow.erase("clip.png");
+    const auto byCommandLine = FilesStartingWith(folder.path() / "cli", "clip.");
+    EXPECT_EQ(byWindow.size(), look.files);
+    ASSERT_EQ(NamesOf(byCommandLine), NamesOf(byWindow));
+    for (const auto& [name, bytes] : byWindow) EXPECT_TRUE(byCommandLine.at(name) == bytes) << name;
+    EXPECT_TRUE(messages.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, WindowAndCommandLineTest,
+    ::testing::Values(
+        Look{"defaults", "", 51},
+        Look{"png_outline_with_overlay_shown",
+             "FontName = DejaVu Sans\r\nFontSize = 24\r\ncText = 255\r\nbText = -16777216\r\nBorder = 3\r\n"
+             "Alpha = 200\r\nPreText = Ep \r\nSufText = !\r\nzero = 2\r\nAnchor = 6\r\nRangeStart = 8\r\n"
+             "RangeStop = 11\r\nLastText = Fin\r\nHud = 1\r\n",
+             5},
+        Look{"jpeg90_box_at_a_stored_anchor",
+             "FontName = Liberation Serif\r\nFontSize = 30\r\nbText = 65280\r\nBorder = 5\r\nAlpha = 128\r\n"
+             "xText = 150\r\nyText = 80\r\nAnchor = 8\r\nRangeStart = 99998\r\nRangeStop = 99999\r\nFormat = 3\r\n",
+             3}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
