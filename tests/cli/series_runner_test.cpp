@@ -1,5 +1,6 @@
 #include "cli/series_runner.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -343,7 +344,7 @@ TEST_F(CommandLineRunTest, AStopEndsTheSeriesBetweenFramesAndStartsNoFurtherPict
     const Names written = NamesOf(FilesStartingWith(folder.path(), "a."));
     EXPECT_LT(written.size(), 10u);
     ASSERT_FALSE(written.empty());
-    EXPECT_EQ(written.back(), "a.png");  // no LastText file
+    EXPECT_EQ(std::count(written.begin(), written.end(), "a.End.png"), 0);
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "b.")), (Names{"b.png"}));
     EXPECT_TRUE(ErrHas("; interrupted\n")) << err.str();
     EXPECT_TRUE(ErrHas("stampello: interrupted; 1 picture not started\n")) << err.str();
