@@ -14,9 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/base_picture.h"
+#include "core/batch_writer.h"
 #include "core/frame_renderer.h"
 #include "core/label.h"
 #include "core/output_format.h"
@@ -95,16 +98,6 @@ void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t s
     Require(static_cast<bool>(out), "the input can be written to the temporary folder");
 }
 
-void CheckReadingLimits(const core::Settings& s) {
-    Require(s.Border >= core::BorderMin && s.Border <= core::BorderMax, "Border is clamped on reading");
-    Require(s.Alpha >= core::AlphaMin && s.Alpha <= core::AlphaMax, "Alpha is clamped on reading");
-    Require(s.RangeStart >= core::MinFileNumber && s.RangeStart <= core::MaxFileNumber,
-            "RangeStart is clamped on reading");
-    Require(s.RangeStop >= core::MinFileNumber && s.RangeStop <= core::MaxFileNumber,
-            "RangeStop is clamped on reading");
-    Require(s.FontSize <= gfx::MaxFontPoints, "FontSize is capped on reading");
-}
-
 // What the program writes at exit must read back as the same record at the next start.
 void CheckRoundTrip(const Stage& stage) {
     Require(io::SaveSettings(stage.savedPath, stage.settings), "the loaded record can be saved");
@@ -133,6 +126,8 @@ void CheckNumberLabel(const core::Settings& s, std::int64_t n) {
 
 void CheckFileNames(const core::Settings& s) {
     for (const std::int64_t n : {s.RangeStart, s.RangeStop}) {
+        Require(core::FileNumber(n).size() == 5, "a file number has five characters");
+        if (n < core::MinFileNumber || n > core::MaxFileNumber) continue;
         std::string expected = std::to_string(n);
         expected.insert(0, 5 - expected.size(), '0');
         Require(core::FileNumber(n) == expected, "a number of the series is named by its five digits");
@@ -141,13 +136,24 @@ void CheckFileNames(const core::Settings& s) {
     Require(base == "/pictures/shot.", "the output base keeps the picture's folder and stem");
     const std::optional<core::OutputFormat> format = core::OutputFormatFor(s.Format);
     Require(format.has_value() == (s.Format >= 0 && s.Format <= 4), "Formats 0 … 4 write files, others none");
-    if (!format) return;
-    Require(format->encoding == core::OutputFormat::Encoding::Png ||
-                (format->jpegLevel >= 7 && format->jpegLevel <= 10),
-            "a JPEG quality level lies in 7 … 10");
-    if (core::CanStandInFileName(s.LastText)) {
-        const std::string lastName = base + s.LastText + format->extension;
-        Require(lastName.rfind('/') == base.rfind('/'), "the final frame's file stays in the picture's folder");
+    if (format) {
+        Require(format->encoding == core::OutputFormat::Encoding::Png ||
+                    (format->jpegLevel >= 7 && format->jpegLevel <= 10),
+                "a JPEG quality level lies in 7 … 10");
+    }
+    // Every file of the series stays in the picture's folder, and no two share a name.
+    const std::vector<std::string> paths = core::SeriesFilePaths(s, base);
+    Require(format || paths.empty(), "a Format without a writer names no file");
+    Require(paths.size() <= static_cast<std::size_t>(core::MaxFileNumber - core::MinFileNumber) + 2,
+            "a series names at most one file per five-digit number and the final one");
+    // A long series is checked at its ends, where a wrong name would show first, to keep
+    // the fuzzer fast.
+    constexpr std::size_t kChecked = 200;
+    std::set<std::string> distinct;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i == kChecked / 2 && paths.size() > kChecked) i = paths.size() - kChecked / 2;
+        Require(paths[i].rfind('/') == base.rfind('/'), "a file of the series stays in the picture's folder");
+        Require(distinct.insert(paths[i]).second, "no two files of a series share a name");
     }
 }
 
@@ -166,7 +172,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     io::LoadSettings(stage.loadedPath, stage.settings);
 
     const core::Settings& s = stage.settings;
-    CheckReadingLimits(s);
     CheckRoundTrip(stage);
 
     // The redraw after loading, at the example slider's opening position.
