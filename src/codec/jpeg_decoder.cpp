@@ -47,9 +47,10 @@ constexpr std::int64_t BlockReadCost = 40;
 constexpr std::int64_t CoefficientsPerBlock = 64;
 
 // The scans of a file may do the work of this many refinements of every coefficient of
-// every block. libjpeg's own progression does about 2.6 (3.6 for grey), a finely stepped
-// one about 5; at the limit the scans take about as long as a plain decode of the same
-// picture, so no file takes more than about twice as long as a plain picture of its size.
+// every block. libjpeg's own progression does 2.6 to 3.6 (colour to grey), a finely
+// stepped one about 5; at the limit the scans take less time than a plain decode of the
+// same picture, so no file takes more than about twice as long as a plain picture of its
+// size.
 constexpr std::int64_t MaxFullRefinements = 8;
 
 std::int64_t BlocksOf(const jpeg_component_info& component) {

@@ -51,7 +51,7 @@ struct ReadState {
     int channels = 0;
     png_size_t rowBytes = 0;
     int lastPass = 0;  // 6 for interlaced pictures, whose rows come once per pass
-    std::size_t unreadAfterHeader = 0;  // the last bytes of the chunk being read
+    std::size_t unreadAfterHeader = 0;  // bytes at the end of the bytes fed, left for after the pause
 
     gfx::Image* image = nullptr;  // the rows' destination, set before the rows are read
     bool allRowsRead = false;
