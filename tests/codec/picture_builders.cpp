@@ -148,7 +148,6 @@ void AbortBecause(const char* what) {
     std::abort();
 }
 
-
 void PutBe32(Bytes& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
