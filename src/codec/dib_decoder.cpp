@@ -134,6 +134,29 @@ bool UncompressedDataFits(std::span<const std::uint8_t> bytes, const Layout& lay
     return layout.pixelStart <= bytes.size() && needed <= bytes.size() - layout.pixelStart;
 }
 
+// A 16- or 32-bit pixel as stored, little-endian; the caller has checked UncompressedDataFits.
+std::uint32_t StoredPixel(const std::uint8_t* row, std::int64_t x, int bitCount) {
+    const std::uint8_t* p = row + x * (bitCount / 8);
+    std::uint32_t pixel = p[0] | static_cast<std::uint32_t>(p[1]) << 8;
+    if (bitCount == 32) pixel |= static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    return pixel;
+}
+
+// Whether uncompressed bitfield pixels carry alpha: alpha 0 in every pixel is how
+// writers say "no alpha". Read from the stored pixels, so that the picture is allocated
+// once, with the right number of channels. The caller has checked UncompressedDataFits.
+bool StoredAlphaUsed(std::span<const std::uint8_t> bytes, const Layout& layout) {
+    const DibHeader& header = layout.header;
+    const Channel alpha(header.masks[3]);
+    if (!alpha.present() || (header.bitCount != 16 && header.bitCount != 32)) return false;
+    for (std::int64_t row = 0; row < header.height; ++row) {
+        const std::uint8_t* in = bytes.data() + layout.pixelStart + layout.rowBytes * row;
+        for (std::int64_t x = 0; x < header.width; ++x)
+            if (alpha(StoredPixel(in, x, header.bitCount)) != 0) return true;
+    }
+    return false;
+}
+
 // The caller has checked UncompressedDataFits.
 void DecodeUncompressed(std::span<const std::uint8_t> bytes, const Layout& layout, gfx::Image& image) {
     const DibHeader& header = layout.header;
@@ -161,10 +184,7 @@ void DecodeUncompressed(std::span<const std::uint8_t> bytes, const Layout& layou
                     break;
                 }
                 default: {
-                    const std::uint8_t* p = in + x * (header.bitCount / 8);
-                    std::uint32_t pixel = p[0] | static_cast<std::uint32_t>(p[1]) << 8;
-                    if (header.bitCount == 32)
-                        pixel |= static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+                    const std::uint32_t pixel = StoredPixel(in, x, header.bitCount);
                     PutColour(out, {red(pixel), green(pixel), blue(pixel)});
                     if (channels == 4) out[3] = alpha.present() ? alpha(pixel) : 255;
                     break;
@@ -225,22 +245,6 @@ bool DecodeRunLength(std::span<const std::uint8_t> bytes, const Layout& layout, 
         }
     }
     return true;
-}
-
-bool AlphaAllZero(const gfx::Image& image) {
-    const std::size_t count = static_cast<std::size_t>(image.width()) * image.height();
-    const std::uint8_t* p = image.data();
-    for (std::size_t i = 0; i < count; ++i)
-        if (p[i * 4 + 3] != 0) return false;
-    return true;
-}
-
-gfx::Image DropAlpha(const gfx::Image& rgba) {
-    gfx::Image rgb(rgba.width(), rgba.height(), 3);
-    const std::size_t count = static_cast<std::size_t>(rgba.width()) * rgba.height();
-    for (std::size_t i = 0; i < count; ++i)
-        for (int c = 0; c < 3; ++c) rgb.data()[i * 3 + c] = rgba.data()[i * 4 + c];
-    return rgb;
 }
 
 // Applies the icon's AND mask: bit 1 = transparent. A missing mask leaves every pixel opaque.
@@ -314,20 +318,16 @@ gfx::Image DecodeDib(std::span<const std::uint8_t> bytes, std::size_t headerPosi
     // Checked before allocating, so a short file cannot claim a huge picture's memory.
     if (!runLength && !UncompressedDataFits(bytes, layout)) return {};
 
-    const bool alphaWanted = container == DibContainer::Icon || header.masks[3] != 0;
-    gfx::Image image(static_cast<int>(header.width), static_cast<int>(header.height), alphaWanted ? 4 : 3);
+    const bool alphaFromPixels = !runLength && StoredAlphaUsed(bytes, layout);
+    const bool icon = container == DibContainer::Icon;
+    gfx::Image image(static_cast<int>(header.width), static_cast<int>(header.height), icon || alphaFromPixels ? 4 : 3);
     if (runLength) {
         if (!DecodeRunLength(bytes, layout, image)) return {};
     } else {
         DecodeUncompressed(bytes, layout, image);
     }
-
-    const bool alphaFromPixels = header.masks[3] != 0 && !AlphaAllZero(image);
-    if (container == DibContainer::Icon) {
-        if (!alphaFromPixels) ApplyIconMask(bytes, layout, image);
-        return image;
-    }
-    return alphaWanted && !alphaFromPixels ? DropAlpha(image) : image;
+    if (icon && !alphaFromPixels) ApplyIconMask(bytes, layout, image);
+    return image;
 }
 
 }  // namespace codec

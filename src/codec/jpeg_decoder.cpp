@@ -7,6 +7,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 
@@ -14,10 +15,6 @@
 
 namespace codec {
 namespace {
-
-// Real encoders write at most a few dozen scans; hostile files with thousands of tiny
-// scans would otherwise take minutes to decode.
-constexpr int MaxScans = 1000;
 
 // libjpeg reaches this through cinfo.err, so the manager must be the first member.
 struct ErrorTrap {
@@ -39,9 +36,54 @@ void NoteWarning(j_common_ptr info, int level) {
 
 void PrintNothing(j_common_ptr) {}
 
-void LimitScans(j_common_ptr info) {
-    if (!info->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxScans) info->err->error_exit(info);
+// A file of many scans is read whole before the first row comes out, and every scan
+// costs work on every block of its components, whatever data it holds: a few kilobytes
+// of empty refinement scans can keep the decoder busy for minutes on a large picture.
+// The work is counted in coefficient visits. Reading a block costs about as long as
+// visiting BlockReadCost coefficients; a refinement of AC coefficients also visits every
+// coefficient of its band in every block (libjpeg refines those already non-zero). Other
+// work grows with the scan's data, which the file's size pays for.
+constexpr std::int64_t BlockReadCost = 40;
+constexpr std::int64_t CoefficientsPerBlock = 64;
+
+// The scans of a file may do the work of this many refinements of every coefficient of
+// every block. libjpeg's own progression does 2.6 to 3.6 (colour to grey), a finely
+// stepped one about 5; at the limit the scans take less time than a plain decode of the
+// same picture, so no file takes more than about twice as long as a plain picture of its
+// size.
+constexpr std::int64_t MaxFullRefinements = 8;
+
+std::int64_t BlocksOf(const jpeg_component_info& component) {
+    return static_cast<std::int64_t>(component.width_in_blocks) * component.height_in_blocks;
+}
+
+// The work of the scan whose header was read last.
+std::int64_t ScanWork(const jpeg_decompress_struct& info) {
+    const bool refinesAc = info.Ss > 0 && info.Ah != 0;
+    const std::int64_t band = refinesAc ? std::clamp(info.Se - info.Ss + 1, 0, 63) : 0;
+    std::int64_t blocks = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i) blocks += BlocksOf(*info.cur_comp_info[i]);
+    return blocks * (BlockReadCost + band);
+}
+
+// libjpeg reaches this through cinfo.progress, so the manager must be the first member.
+struct ScanBudget {
+    jpeg_progress_mgr manager;
+    std::int64_t limit = 0;  // coefficient visits, set once the header is read
+    std::int64_t spent = 0;
+    int chargedScans = 0;
+};
+
+// libjpeg calls the monitor before each step of reading the scans, so a scan is charged
+// as soon as its header is read, before its data is decoded.
+void ChargeNewScans(j_common_ptr common) {
+    if (!common->is_decompressor) return;
+    const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
+    ScanBudget& budget = *reinterpret_cast<ScanBudget*>(common->progress);
+    if (info.input_scan_number == budget.chargedScans) return;
+    budget.chargedScans = info.input_scan_number;
+    budget.spent += ScanWork(info);
+    if (budget.spent > budget.limit) common->err->error_exit(common);
 }
 
 // Owns one decompressor; the jump buffer is armed by whichever function calls libjpeg.
@@ -51,7 +93,7 @@ struct Decompressor {
         trap.manager.error_exit = &JumpOnError;
         trap.manager.emit_message = &NoteWarning;
         trap.manager.output_message = &PrintNothing;
-        progress.progress_monitor = &LimitScans;
+        budget.manager.progress_monitor = &ChargeNewScans;
     }
     ~Decompressor() { jpeg_destroy_decompress(&info); }
     Decompressor(const Decompressor&) = delete;
@@ -59,7 +101,7 @@ struct Decompressor {
 
     jpeg_decompress_struct info{};
     ErrorTrap trap{};
-    jpeg_progress_mgr progress{};
+    ScanBudget budget{};
 };
 
 // The two functions below hold setjmp; libjpeg longjmps back into them on any error.
@@ -69,10 +111,13 @@ bool StartDecompressing(Decompressor* decompressor, const std::uint8_t* data, st
     jpeg_decompress_struct* info = &decompressor->info;
     if (setjmp(decompressor->trap.jump)) return false;
     jpeg_create_decompress(info);
-    info->progress = &decompressor->progress;
+    info->progress = &decompressor->budget.manager;
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
     if (!SizeWithinLimits(info->image_width, info->image_height)) return false;
+    std::int64_t pictureBlocks = 0;
+    for (int i = 0; i < info->num_components; ++i) pictureBlocks += BlocksOf(info->comp_info[i]);
+    decompressor->budget.limit = MaxFullRefinements * pictureBlocks * (BlockReadCost + CoefficientsPerBlock - 1);
     switch (info->jpeg_color_space) {
         case JCS_GRAYSCALE:
         case JCS_YCbCr:

@@ -9,8 +9,9 @@
 //
 // The result is always RGB; an empty Image when the data is damaged, ends before the
 // last row (libjpeg would pad the rest with grey; we refuse the picture), uses another
-// colour space, has more progressive scans than any real encoder writes, or exceeds the
-// pixel cap. libjpeg's warnings and error texts are never printed.
+// colour space, exceeds the pixel cap, or has scans that together would cost far more
+// work than any real encoder's progression (many times the picture's size; see the
+// budget in jpeg_decoder.cpp). libjpeg's warnings and error texts are never printed.
 
 #include <cstdint>
 #include <span>

@@ -4,6 +4,10 @@
 // alpha channel or a tRNS chunk) becomes an alpha channel, interlaced pictures are read
 // whole. The result is RGB, or RGBA when the picture has transparency; an empty Image
 // when the bytes are not a sound PNG or the size is over the pixel cap.
+//
+// Reading ends with the chunk that holds the last row (its checksum checked): compressed
+// data after the rows is never inflated, and nothing after that chunk is read, so a
+// damaged or missing tail after it does not matter.
 
 #include <cstdint>
 #include <span>

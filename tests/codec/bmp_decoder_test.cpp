@@ -105,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 255, 255, 0, 0,  //
                  255, 255, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0}},
+        // Run-length pixels carry no alpha, whatever mask a V5 header holds.
+        BmpCase{"rle8IgnoresAlphaMask",
+                {124, 2, 1, 8, BiRle8, 3, {0, 0, 0, 0xFF000000}, ThreeColours, {2, 1, 0, 1}},
+                3,
+                {255, 255, 255, 255, 255, 255}},
         // Runs longer than the row are cut at its end.
         BmpCase{"rle8RunPastRowEnd", {40, 2, 1, 8, BiRle8, 3, {}, ThreeColours, {9, 2, 0, 1}}, 3, {255, 0, 0, 255, 0, 0}}),
     [](const ::testing::TestParamInfo<BmpCase>& info) { return std::string(info.param.label); });

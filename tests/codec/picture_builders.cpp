@@ -1,11 +1,13 @@
 #include "codec/picture_builders.h"
 
 #include <png.h>
+#include <zlib.h>
 // jpeglib.h needs size_t and FILE declared first.
 #include <cstddef>
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace test_pictures {
@@ -46,6 +48,129 @@ void PutLe16(Bytes& out, std::uint32_t value) {
 void PutLe32(Bytes& out, std::uint32_t value) {
     PutLe16(out, value & 0xFFFF);
     PutLe16(out, value >> 16);
+}
+
+Bytes CompressJpeg(int width, int height, JpegColours colours, const std::vector<std::uint8_t>& pixels, int quality,
+                   bool simpleProgression, const std::vector<JpegScan>& scans) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    switch (colours) {
+        case JpegColours::Grey:
+            info.input_components = 1;
+            info.in_color_space = JCS_GRAYSCALE;
+            break;
+        case JpegColours::Rgb:
+            info.input_components = 3;
+            info.in_color_space = JCS_RGB;
+            break;
+        case JpegColours::Cmyk:
+        case JpegColours::Ycck:
+            info.input_components = 4;
+            info.in_color_space = JCS_CMYK;
+            break;
+    }
+    jpeg_set_defaults(&info);
+    if (colours == JpegColours::Ycck) jpeg_set_colorspace(&info, JCS_YCCK);
+    jpeg_set_quality(&info, quality, TRUE);
+    if (simpleProgression) jpeg_simple_progression(&info);
+    std::vector<jpeg_scan_info> script;
+    for (const JpegScan& scan : scans) {
+        jpeg_scan_info entry{};
+        entry.comps_in_scan = static_cast<int>(scan.components.size());
+        for (std::size_t i = 0; i < scan.components.size(); ++i) entry.component_index[i] = scan.components[i];
+        entry.Ss = scan.Ss;
+        entry.Se = scan.Se;
+        entry.Ah = scan.Ah;
+        entry.Al = scan.Al;
+        script.push_back(entry);
+    }
+    if (!script.empty()) {
+        info.scan_info = script.data();
+        info.num_scans = static_cast<int>(script.size());
+    }
+    jpeg_start_compress(&info, TRUE);
+    const std::size_t stride = static_cast<std::size_t>(width) * info.input_components;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + stride * info.next_scanline);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+struct Segment {
+    std::size_t start = 0;
+    std::size_t headerEnd = 0;  // for a scan, where its coded data starts
+    std::size_t end = 0;
+    std::uint8_t marker = 0;
+};
+
+// The marker segments of a JPEG written by libjpeg, after the start-of-image marker; a
+// scan's segment takes in its coded data, which ends at the first marker other than a
+// restart marker (FF 00 is a coded FF byte).
+std::vector<Segment> JpegSegments(const Bytes& jpeg) {
+    std::vector<Segment> segments;
+    std::size_t at = 2;
+    while (at + 1 < jpeg.size()) {
+        Segment segment;
+        segment.start = at;
+        segment.marker = jpeg[at + 1];
+        if (segment.marker == 0xD9) {
+            segment.end = segment.headerEnd = at + 2;
+            segments.push_back(segment);
+            break;
+        }
+        segment.headerEnd = segment.end = at + 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+        if (segment.marker == 0xDA) {
+            auto isMarker = [&](std::size_t i) {
+                return jpeg[i] == 0xFF && jpeg[i + 1] != 0 && (jpeg[i + 1] < 0xD0 || jpeg[i + 1] > 0xD7);
+            };
+            while (segment.end + 1 < jpeg.size() && !isMarker(segment.end)) ++segment.end;
+        }
+        segments.push_back(segment);
+        at = segment.end;
+    }
+    return segments;
+}
+
+void AbortBecause(const char* what) {
+    std::fprintf(stderr, "test picture builder: %s\n", what);
+    std::abort();
+}
+
+void PutBe32(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutPngChunk(Bytes& png, const char* type, const std::uint8_t* data, std::size_t size) {
+    PutBe32(png, static_cast<std::uint32_t>(size));
+    const std::size_t typeStart = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data, data + size);
+    PutBe32(png, static_cast<std::uint32_t>(crc32(0, png.data() + typeStart, static_cast<uInt>(size + 4))));
+}
+
+// Raw deflate data for `input`, ending on a byte boundary with the window emptied, so
+// that copies of it can follow one another in a stream.
+Bytes DeflateSegment(z_stream& stream, const Bytes& input) {
+    Bytes out(deflateBound(&stream, static_cast<uLong>(input.size())) + 64);
+    stream.next_in = const_cast<Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream, Z_FULL_FLUSH) != Z_OK || stream.avail_in != 0) AbortBecause("deflate");
+    out.resize(out.size() - stream.avail_out);
+    return out;
 }
 
 }  // namespace
@@ -106,45 +231,68 @@ Bytes EncodePng(const PngLayout& layout) {
 
 Bytes EncodeJpeg(int width, int height, JpegColours colours, const std::vector<std::uint8_t>& pixels, int quality,
                  bool progressive) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    switch (colours) {
-        case JpegColours::Grey:
-            info.input_components = 1;
-            info.in_color_space = JCS_GRAYSCALE;
-            break;
-        case JpegColours::Rgb:
-            info.input_components = 3;
-            info.in_color_space = JCS_RGB;
-            break;
-        case JpegColours::Cmyk:
-        case JpegColours::Ycck:
-            info.input_components = 4;
-            info.in_color_space = JCS_CMYK;
-            break;
-    }
-    jpeg_set_defaults(&info);
-    if (colours == JpegColours::Ycck) jpeg_set_colorspace(&info, JCS_YCCK);
-    jpeg_set_quality(&info, quality, TRUE);
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    const std::size_t stride = static_cast<std::size_t>(width) * info.input_components;
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + stride * info.next_scanline);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
+    return CompressJpeg(width, height, colours, pixels, quality, progressive, {});
+}
+
+Bytes EncodeJpegScans(int width, int height, JpegColours colours, const std::vector<std::uint8_t>& pixels,
+                      const std::vector<JpegScan>& scans) {
+    return CompressJpeg(width, height, colours, pixels, 90, false, scans);
+}
+
+Bytes RepeatJpegScan(const Bytes& jpeg, int scan, int copies, bool withData) {
+    const std::vector<Segment> segments = JpegSegments(jpeg);
+    std::size_t index = 0;
+    for (int seen = -1; index < segments.size(); ++index)
+        if (segments[index].marker == 0xDA && ++seen == scan) break;
+    if (index == segments.size()) AbortBecause("no such scan");
+    std::size_t tablesStart = segments[index].start;
+    for (std::size_t i = index; i > 0 && segments[i - 1].marker == 0xC4; --i) tablesStart = segments[i - 1].start;
+    const Segment& repeated = segments[index];
+    const std::size_t copyEnd = withData ? repeated.end : repeated.headerEnd;
+
+    Bytes out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(repeated.end));
+    for (int i = 0; i < copies; ++i)
+        out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(tablesStart),
+                   jpeg.begin() + static_cast<std::ptrdiff_t>(copyEnd));
+    out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(repeated.end), jpeg.end());
     return out;
+}
+
+Bytes PngWithTrailingZeros(int width, int height, int zeroMiB, std::size_t chunkSize) {
+    Bytes rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(0);  // no filter
+        for (int x = 0; x < width; ++x)
+            rows.insert(rows.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 7), 200});
+    }
+    const Bytes zeros(std::size_t{1} << 20, 0);
+    z_stream deflater{};
+    if (deflateInit2(&deflater, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) AbortBecause("deflateInit2");
+    const Bytes rowData = DeflateSegment(deflater, rows);
+    const Bytes zeroData = DeflateSegment(deflater, zeros);
+    deflateEnd(&deflater);
+
+    Bytes stream{0x78, 0xDA};  // zlib header: deflate, 32 KiB window, best compression
+    stream.insert(stream.end(), rowData.begin(), rowData.end());
+    uLong checksum = adler32(1, rows.data(), static_cast<uInt>(rows.size()));
+    const uLong zerosChecksum = adler32(1, zeros.data(), static_cast<uInt>(zeros.size()));
+    for (int i = 0; i < zeroMiB; ++i) {
+        stream.insert(stream.end(), zeroData.begin(), zeroData.end());
+        checksum = adler32_combine(checksum, zerosChecksum, static_cast<z_off_t>(zeros.size()));
+    }
+    stream.insert(stream.end(), {0x03, 0x00});  // the final block: empty, fixed codes
+    PutBe32(stream, static_cast<std::uint32_t>(checksum));
+
+    Bytes png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes header;
+    PutBe32(header, static_cast<std::uint32_t>(width));
+    PutBe32(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, PNG_COLOR_TYPE_RGB, 0, 0, 0});
+    PutPngChunk(png, "IHDR", header.data(), header.size());
+    for (std::size_t at = 0; at < stream.size(); at += chunkSize)
+        PutPngChunk(png, "IDAT", stream.data() + at, std::min(chunkSize, stream.size() - at));
+    PutPngChunk(png, "IEND", nullptr, 0);
+    return png;
 }
 
 Bytes EncodeDib(const DibLayout& layout) {

@@ -4,6 +4,7 @@
 // returns the whole file's bytes; failure to encode aborts the test program (these are
 // test inputs, never user data).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,25 @@ enum class JpegColours { Grey, Rgb, Cmyk, Ycck };
 // `pixels` has 1 (Grey), 3 (Rgb) or 4 (Cmyk, Ycck: C, M, Y, K as stored) bytes a pixel.
 Bytes EncodeJpeg(int width, int height, JpegColours colours, const std::vector<std::uint8_t>& pixels,
                  int quality = 95, bool progressive = false);
+
+// One scan of a progressive JPEG as libjpeg's scan script gives it: component indices,
+// the band of coefficients Ss..Se and the successive-approximation bits Ah, Al.
+struct JpegScan {
+    std::vector<int> components;
+    int Ss = 0, Se = 0, Ah = 0, Al = 0;
+};
+// A progressive JPEG whose scans follow `scans` (which libjpeg checks), at quality 90.
+Bytes EncodeJpegScans(int width, int height, JpegColours colours, const std::vector<std::uint8_t>& pixels,
+                      const std::vector<JpegScan>& scans);
+// Repeats scan number `scan` (0-based) `copies` more times right after itself, each copy
+// with the tables written before the scan; `withData` false leaves the copies' coded data
+// out, so that each is a bare scan header.
+Bytes RepeatJpegScan(const Bytes& jpeg, int scan, int copies, bool withData);
+
+// An RGB PNG whose one compressed stream holds the rows and then `zeroMiB` MiB of zeros,
+// which compress about a thousandfold; the stream is cut into image data chunks of at
+// most `chunkSize` bytes. Pixel (x, y) is (x * 4, y * 7, 200) modulo 256.
+Bytes PngWithTrailingZeros(int width, int height, int zeroMiB, std::size_t chunkSize);
 
 // A device-independent bitmap: header, then masks, then palette, then pixels, as given.
 struct DibLayout {

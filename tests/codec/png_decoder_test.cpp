@@ -117,6 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
                       PngCase{"interlacedGrey1Trns", PNG_COLOR_TYPE_GRAY, 1, true, true}),
     [](const ::testing::TestParamInfo<PngCase>& info) { return std::string(info.param.label); });
 
+// Reading stops once the last row of the last pass is in. Interlaced pictures smaller
+// than 8 × 8 have empty passes, and every size must still come out whole.
+TEST(PngDecoder, EverySmallSizeComesOutWhole) {
+    for (const bool interlaced : {false, true}) {
+        for (int height = 1; height <= 17; ++height) {
+            for (int width = 1; width <= 17; ++width) {
+                PngLayout layout{width, height, PNG_COLOR_TYPE_RGB, 8, interlaced, {}, {}, {}};
+                for (int i = 0; i < width * height * 3; ++i)
+                    layout.samples.push_back(static_cast<std::uint16_t>(i * 37 % 256));
+                const gfx::Image image = codec::DecodePicture(EncodePng(layout));
+                ASSERT_EQ(image.width(), width) << width << "x" << height << (interlaced ? " interlaced" : "");
+                ASSERT_EQ(image.height(), height) << width << "x" << height << (interlaced ? " interlaced" : "");
+                const std::vector<std::uint16_t> actual(image.data(), image.data() + image.stride() * height);
+                EXPECT_EQ(actual, layout.samples) << width << "x" << height << (interlaced ? " interlaced" : "");
+            }
+        }
+    }
+}
+
 // A PNG whose image data stops early is refused, not shown half-grey.
 TEST(PngDecoder, RefusesMissingImageData) {
     PngLayout layout{16, 16, PNG_COLOR_TYPE_RGB, 8, false, std::vector<std::uint16_t>(16 * 16 * 3, 77), {}, {}};
