@@ -145,7 +145,7 @@ void CheckFileNames(const core::Settings& s) {
     // Naming a long series costs more than the rest of a run: only short ones are named.
     const std::int64_t first = std::max(s.RangeStart, core::MinFileNumber);
     const std::int64_t last = std::min(s.RangeStop, core::MaxFileNumber);
-    if (last - first > 200) return;
+    if (first <= last && last - first > 200) return;
     const std::vector<std::string> paths = core::SeriesFilePaths(s, base);
     Require(format || paths.empty(), "a Format without a writer names no file");
     std::set<std::string> distinct;
