@@ -11,6 +11,7 @@
 #include "core/encoder_pool.h"
 #include "core/output_format.h"
 #include "core/output_names.h"
+#include "core/png_series_starts.h"
 
 namespace core {
 namespace {
@@ -66,23 +67,28 @@ public:
         : format_(format), hooks_(hooks), requestedThreads_(encoderThreads), writeBytes_(writeBytes) {}
 
     // Called before a frame that will be written is drawn, so no more than the pool
-    // holds is ever grabbed.
+    // holds is ever grabbed, and files finished out of order wait for an earlier one
+    // only in bounded number (each holds an open file until it is published).
     void MakeRoom() {
-        if (pool_) pool_->WaitForRoom(whileWaiting_);
+        if (!pool_) return;
+        pool_->WaitForRoom(whileWaiting_);
+        const std::size_t unpublishedAllowed = 2 * static_cast<std::size_t>(pool_->capacity());
+        while (pending_.size() >= unpublishedAllowed) {
+            pool_->WaitUntil([this] { return pending_.front()->done.load(std::memory_order_acquire); },
+                             hooks_.drainEvents);
+            PublishFinished();
+        }
     }
 
-    // An encoder thread gets its own copy of the frame; inline, the canvas is written as it is.
     void Write(const gfx::Image& frame, std::string path) {
         if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
         auto slot = std::make_shared<Slot>();
         slot->path = std::move(path);
         pending_.push_back(slot);
-        if (!pool_) {
-            Encode(*slot, frame);
+        if (pool_) {
+            HandOver(slot, frame);
         } else {
-            pool_->Submit([this, slot, frame] {
-                if (!discarding()) Encode(*slot, frame);
-            });
+            EncodeHere(*slot, frame);
         }
         PublishFinished();
     }
@@ -133,11 +139,58 @@ private:
 
     bool discarding() const { return discarding_.load(std::memory_order_relaxed); }
 
+    bool png() const { return format_.encoding == OutputFormat::Encoding::Png; }
+
+    // The rows of a frame after the first `sharedRows`.
+    static std::span<const std::uint8_t> OwnRows(const gfx::Image& frame, int sharedRows) {
+        const std::size_t shared = frame.stride() * static_cast<std::size_t>(sharedRows);
+        return std::span(frame.data(), frame.stride() * static_cast<std::size_t>(frame.height())).subspan(shared);
+    }
+
+    // Encodes the frame's file on this thread, from the canvas as it is.
+    void EncodeHere(Slot& slot, const gfx::Image& frame) {
+        if (!png()) {
+            Encode(slot, [&](codec::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+            return;
+        }
+        const std::shared_ptr<SharedPngStart> start = pngStarts_.ForFrame(frame);
+        Encode(slot, [&](codec::OutputFile& file) { return start->prefix().Finish(OwnRows(frame, start->rows()), file); });
+    }
+
+    // Hands the frame's file to an encoder thread, with its own copy of what it needs of
+    // the frame: for a PNG the rows after the shared ones, else all of it.
+    void HandOver(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
+        if (!png()) {
+            pool_->Submit([this, slot, frame] {
+                if (!discarding()) Encode(*slot, [&](codec::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+            });
+            return;
+        }
+        std::shared_ptr<SharedPngStart> start;
+        std::shared_ptr<const void> rowsOwner;
+        std::span<const std::uint8_t> rows;
+        if (pngStarts_.nextIsFirst()) {  // the series keeps it: its encoder shares that copy
+            auto whole = std::make_shared<const gfx::Image>(frame);
+            start = pngStarts_.ForFrame(frame, whole);
+            rows = OwnRows(*whole, start->rows());
+            rowsOwner = std::move(whole);
+        } else {
+            start = pngStarts_.ForFrame(frame);
+            const std::span<const std::uint8_t> own = OwnRows(frame, start->rows());
+            auto copy = std::make_shared<const std::vector<std::uint8_t>>(own.begin(), own.end());
+            rows = *copy;
+            rowsOwner = std::move(copy);
+        }
+        pool_->Submit([this, slot, start, rowsOwner, rows] {
+            if (!discarding()) Encode(*slot, [&](codec::OutputFile& file) { return start->prefix().Finish(rows, file); });
+        });
+    }
+
     // Writes the frame's file, not yet published; on an encoder thread or inline.
-    void Encode(Slot& slot, const gfx::Image& frame) {
+    void Encode(Slot& slot, const std::function<int(codec::OutputFile&)>& encode) {
         slot.file.emplace(slot.path, writeBytes_);
         slot.error = slot.file->error();
-        if (slot.error == 0) slot.error = EncodeFrame(frame, format_, *slot.file);
+        if (slot.error == 0) slot.error = encode(*slot.file);
         if (slot.error == 0) slot.error = slot.file->Finish();
         slot.done.store(true, std::memory_order_release);
     }
@@ -159,6 +212,7 @@ private:
     };
     bool poolDecided_ = false;
     std::atomic<bool> discarding_{false};
+    PngSeriesStarts pngStarts_;
     SeriesReport report_;
     std::deque<std::shared_ptr<Slot>> pending_;
     std::optional<EncoderPool> pool_;  // last: its threads stop before the slots go
