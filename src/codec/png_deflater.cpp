@@ -1,5 +1,7 @@
 #include "codec/png_deflater.h"
 
+#include <zlib.h>
+
 #include <cerrno>
 #include <cstring>
 

@@ -14,10 +14,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
-#include <zlib.h>
+struct z_stream_s;  // zlib's z_stream
 
 namespace codec {
 
@@ -50,7 +49,7 @@ private:
     // Appends the open chunk's first `used` bytes as an IDAT chunk and opens the next.
     void CloseChunk(std::size_t used, std::vector<std::uint8_t>& chunks);
 
-    std::unique_ptr<z_stream, void (*)(z_stream*)> stream_{nullptr, nullptr};
+    std::unique_ptr<z_stream_s, void (*)(z_stream_s*)> stream_{nullptr, nullptr};
     std::vector<std::uint8_t> row_;    // filter byte, then the row
     std::vector<std::uint8_t> chunk_;  // the open IDAT chunk's data, IdatChunkBytes long
     std::uint64_t imageDataBytes_ = 0;

@@ -80,6 +80,8 @@ public:
         }
     }
 
+    // Writes the frame's file to `path`: inline from the canvas as it is, or on an encoder
+    // thread from a copy of what that needs.
     void Write(const gfx::Image& frame, std::string path) {
         if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
         auto slot = std::make_shared<Slot>();
