@@ -1,21 +1,27 @@
 // Writing a numbered series of 51 frames at 1920 × 1080 with the real frame renderer
-// (outline backdrop, margin 2): the series with inline encoding against a loop that only
-// encodes the same frames, and the series with encoder threads against inline encoding.
-// The pipelined runs also report their peak resident memory above idle, in frames.
+// (outline backdrop, margin 2, font size 80), with the label at the bottom, in the
+// middle and at the top of the picture: a loop that only encodes the same frames on one
+// thread, then the series inline and with encoder threads. The series report their time
+// as a ratio to that loop's (vs_encode_only) and their peak resident memory above idle,
+// in frames. The machine may be shared: each also reports the processor time it took
+// (all threads) against the loop's (cpu_vs_encode_only).
 //
 // Each case runs one whole series per iteration; run with --benchmark_repetitions and
 // read the medians.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <random>
+#include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +72,15 @@ gfx::Image PhotographicPicture() {
     return picture;
 }
 
+// Where the label stands: its anchor and the row of its anchor point.
+struct Placement {
+    std::int64_t anchor;
+    std::int64_t y;
+};
+constexpr Placement kBottom{7, 1040};
+constexpr Placement kMiddle{4, kHeight / 2};
+constexpr Placement kTop{1, 20};
+
 // The picture, the settings and a renderer for it, made once per process.
 struct Scene {
     Scene() {
@@ -73,11 +88,17 @@ struct Scene {
         picture.identity = 1;
         settings.xText = kWidth / 2;
         settings.yText = kHeight / 2;
+        settings.FontSize = 80;
         settings.cText = 0xFFFFFF;
         settings.bText = core::EncodeBackdrop(core::BackdropMode::Outline, 0x000000);
         settings.Border = 2;
         renderer.fitMainCanvas();
         picture.path = folder / "clip.jpg";
+    }
+
+    void place(const Placement& placement) {
+        settings.Anchor = placement.anchor;
+        settings.yText = placement.y;
     }
 
     core::RenderForOutput render() {
@@ -106,58 +127,108 @@ std::int64_t ProcStatusKilobytes(const char* field) {
     return -1;
 }
 
-// Encodes the 51 frames the series would write, rendering each outside the timing.
-void EncodeOnly(benchmark::State& state, std::int64_t formatNumber) {
+// Time taken, in seconds: on the clock, and on the processors by every thread.
+struct Seconds {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// What the last encode-only run of a format and placement took.
+std::map<std::pair<std::int64_t, std::int64_t>, Seconds>& EncodeOnlySeconds() {
+    static std::map<std::pair<std::int64_t, std::int64_t>, Seconds> seconds;
+    return seconds;
+}
+
+double ProcessorSeconds() {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Times `work` on the clock and on the processors.
+template <typename Work>
+Seconds Time(Work work) {
+    const double cpuStart = ProcessorSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            ProcessorSeconds() - cpuStart};
+}
+
+// Encodes the 51 frames the series would write, one after the other on one thread, each
+// whole; only the encodes are timed.
+void EncodeOnly(benchmark::State& state, std::int64_t formatNumber, Placement placement) {
     Scene& scene = TheScene();
+    scene.place(placement);
     const core::OutputFormat format = *core::OutputFormatFor(formatNumber);
     const core::RenderForOutput render = scene.render();
     for (auto _ : state) {
+        Seconds total;
         for (std::int64_t i = 1; i <= kFrames; ++i) {
-            state.PauseTiming();
             const bool last = i == kFrames;
             const gfx::Image frame = render(last ? std::string("End") : std::to_string(i), last);
             const std::string path = scene.folder / ("encode." + std::to_string(i) + format.extension);
-            state.ResumeTiming();
-            if (core::WriteFrame(frame, path, format) != 0) state.SkipWithError("encode failed");
+            const Seconds taken = Time([&] {
+                if (core::WriteFrame(frame, path, format) != 0) state.SkipWithError("encode failed");
+            });
+            total.wall += taken.wall;
+            total.cpu += taken.cpu;
         }
+        state.SetIterationTime(total.wall);
+        state.counters["cpu_seconds"] = total.cpu;
+        EncodeOnlySeconds()[{formatNumber, placement.y}] = total;
     }
 }
 
-void Series(benchmark::State& state, std::int64_t format, int encoderThreads) {
+void Series(benchmark::State& state, std::int64_t format, Placement placement, int encoderThreads) {
     Scene& scene = TheScene();
+    scene.place(placement);
     scene.settings.Format = format;
     const core::RenderForOutput render = scene.render();
     const double frameKilobytes = kWidth * kHeight * 3 / 1024.0;
     double peakFrames = 0;
+    Seconds taken;
     for (auto _ : state) {
         // Give back memory earlier runs freed, then reset the resident high-water mark,
         // so the peak is this run's alone.
         malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::int64_t idle = ProcStatusKilobytes("VmRSS:");
-        const core::SeriesReport report = core::WriteSeries(scene.settings, core::OutputBase(scene.picture.path), render, {}, encoderThreads);
+        core::SeriesReport report;
+        taken = Time([&] {
+            report = core::WriteSeries(scene.settings, core::OutputBase(scene.picture.path), render, {}, encoderThreads);
+        });
+        state.SetIterationTime(taken.wall);
         const std::int64_t peak = ProcStatusKilobytes("VmHWM:");
         if (report.written != kFrames) state.SkipWithError("series incomplete");
         if (idle >= 0 && peak >= 0) peakFrames = std::max(peakFrames, static_cast<double>(peak - idle) / frameKilobytes);
     }
     state.counters["peak_frames_above_idle"] = peakFrames;
     state.counters["encoder_threads"] = encoderThreads;
+    state.counters["cpu_seconds"] = taken.cpu;
+    const auto baseline = EncodeOnlySeconds().find({format, placement.y});
+    if (baseline != EncodeOnlySeconds().end()) {
+        state.counters["vs_encode_only"] = taken.wall / baseline->second.wall;
+        state.counters["cpu_vs_encode_only"] = taken.cpu / baseline->second.cpu;
+    }
 }
 
-void BM_PngEncodeOnly(benchmark::State& state) { EncodeOnly(state, 0); }
-void BM_PngSeriesInline(benchmark::State& state) { Series(state, 0, 0); }
-void BM_PngSeriesPipelined(benchmark::State& state) { Series(state, 0, core::EncoderThreadsForThisMachine()); }
-void BM_Jpeg90EncodeOnly(benchmark::State& state) { EncodeOnly(state, 3); }
-void BM_Jpeg90SeriesInline(benchmark::State& state) { Series(state, 3, 0); }
-void BM_Jpeg90SeriesPipelined(benchmark::State& state) { Series(state, 3, core::EncoderThreadsForThisMachine()); }
+const int kThreads = core::EncoderThreadsForThisMachine();
 
-#define SERIES_BENCHMARK(name) BENCHMARK(name)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
-SERIES_BENCHMARK(BM_PngEncodeOnly);
-SERIES_BENCHMARK(BM_PngSeriesInline);
-SERIES_BENCHMARK(BM_PngSeriesPipelined);
-SERIES_BENCHMARK(BM_Jpeg90EncodeOnly);
-SERIES_BENCHMARK(BM_Jpeg90SeriesInline);
-SERIES_BENCHMARK(BM_Jpeg90SeriesPipelined);
+#define SERIES_BENCHMARK(name, ...) \
+    BENCHMARK_CAPTURE(name, __VA_ARGS__)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime()
+
+// The baseline first, since the series report their time against it.
+#define PLACEMENT_BENCHMARKS(label, format, placement)                 \
+    SERIES_BENCHMARK(EncodeOnly, label, format, placement);             \
+    SERIES_BENCHMARK(Series, label##Inline, format, placement, 0);      \
+    SERIES_BENCHMARK(Series, label##Pipelined, format, placement, kThreads)
+
+PLACEMENT_BENCHMARKS(PngBottom, 0, kBottom);
+PLACEMENT_BENCHMARKS(PngMiddle, 0, kMiddle);
+PLACEMENT_BENCHMARKS(PngTop, 0, kTop);
+PLACEMENT_BENCHMARKS(Jpeg90Middle, 3, kMiddle);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // Writes an RGB picture as a PNG file: IHDR, IDAT and IEND only; 8 bits per channel,
-// colour type 2, no interlacing; filter type None on every row; zlib level 9.
-// The same image always gives the same bytes.
+// colour type 2, no interlacing; filter type None on every row; zlib level 9. The bytes
+// are those libpng 1.6 writes with these settings (png_container.h), and pictures that
+// share their first rows can share their compression too (png_prefix_encoder.h).
 //
 // `rgb` must be a non-empty 3-channel image (else EINVAL). Both return 0 on success, else
 // the system's error number. EncodePng writes the file's bytes into `file`; WritePng

@@ -11,6 +11,7 @@
 #include "core/encoder_pool.h"
 #include "core/output_format.h"
 #include "core/output_names.h"
+#include "core/png_series_starts.h"
 
 namespace core {
 namespace {
@@ -66,23 +67,30 @@ public:
         : format_(format), hooks_(hooks), requestedThreads_(encoderThreads), writeBytes_(writeBytes) {}
 
     // Called before a frame that will be written is drawn, so no more than the pool
-    // holds is ever grabbed.
+    // holds is ever grabbed, and files finished out of order wait for an earlier one
+    // only in bounded number (each holds an open file until it is published).
     void MakeRoom() {
-        if (pool_) pool_->WaitForRoom(whileWaiting_);
+        if (!pool_) return;
+        pool_->WaitForRoom(whileWaiting_);
+        const std::size_t unpublishedAllowed = 2 * static_cast<std::size_t>(pool_->capacity());
+        while (pending_.size() >= unpublishedAllowed) {
+            pool_->WaitUntil([this] { return pending_.front()->done.load(std::memory_order_acquire); },
+                             hooks_.drainEvents);
+            PublishFinished();
+        }
     }
 
-    // An encoder thread gets its own copy of the frame; inline, the canvas is written as it is.
+    // Writes the frame's file to `path`: inline from the canvas as it is, or on an encoder
+    // thread from a copy of what that needs.
     void Write(const gfx::Image& frame, std::string path) {
         if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
         auto slot = std::make_shared<Slot>();
         slot->path = std::move(path);
         pending_.push_back(slot);
-        if (!pool_) {
-            Encode(*slot, frame);
+        if (pool_) {
+            HandOver(slot, frame);
         } else {
-            pool_->Submit([this, slot, frame] {
-                if (!discarding()) Encode(*slot, frame);
-            });
+            EncodeHere(*slot, frame);
         }
         PublishFinished();
     }
@@ -94,10 +102,7 @@ public:
             const FileOutcome outcome{slot.path, slot.error != 0 ? slot.error : slot.file->Publish()};
             slot.file.reset();
             ++(outcome.error == 0 ? report_.written : report_.failed);
-            if (MeansDiskFull(outcome.error)) {
-                diskFullSeen_.store(true, std::memory_order_relaxed);
-                if (report_.abortError == 0) report_.abortError = outcome.error;
-            }
+            if (MeansDiskFull(outcome.error)) NoteDiskFull(outcome.error);
             if (hooks_.fileDone) hooks_.fileDone(outcome);
             pending_.pop_front();
         }
@@ -105,7 +110,7 @@ public:
 
     // Known as soon as any encoder meets it, even before the files ahead of it are
     // published, so that no further frame is drawn.
-    bool diskFull() const { return diskFullSeen_.load(std::memory_order_relaxed); }
+    bool diskFull() const { return diskFullError_.load(std::memory_order_relaxed) != 0; }
 
     // Waits for the encoders and publishes what they wrote. A stop asked meanwhile
     // discards what is not yet published.
@@ -122,6 +127,8 @@ public:
             report_.stopped = true;
         }
         PublishFinished();
+        // A full disk is told even when a stop discarded the file that met it.
+        if (report_.abortError == 0) report_.abortError = diskFullError_.load(std::memory_order_relaxed);
         return report_;
     }
 
@@ -138,13 +145,66 @@ private:
 
     bool discarding() const { return discarding_.load(std::memory_order_relaxed); }
 
+    // Keeps the first full-disk error met, on whichever thread.
+    void NoteDiskFull(int error) {
+        int none = 0;
+        diskFullError_.compare_exchange_strong(none, error, std::memory_order_relaxed);
+    }
+
+    bool png() const { return format_.encoding == OutputFormat::Encoding::Png; }
+
+    // The rows of a frame after the first `sharedRows`.
+    static std::span<const std::uint8_t> OwnRows(const gfx::Image& frame, int sharedRows) {
+        const std::size_t shared = frame.stride() * static_cast<std::size_t>(sharedRows);
+        return std::span(frame.data(), frame.stride() * static_cast<std::size_t>(frame.height())).subspan(shared);
+    }
+
+    // Encodes the frame's file on this thread, from the canvas as it is.
+    void EncodeHere(Slot& slot, const gfx::Image& frame) {
+        if (!png()) {
+            Encode(slot, [&](codec::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+            return;
+        }
+        const std::shared_ptr<SharedPngStart> start = pngStarts_.ForFrame(frame);
+        Encode(slot, [&](codec::OutputFile& file) { return start->prefix().Finish(OwnRows(frame, start->rows()), file); });
+    }
+
+    // Hands the frame's file to an encoder thread, with its own copy of what it needs of
+    // the frame: for a PNG the rows after the shared ones, else all of it.
+    void HandOver(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
+        if (!png()) {
+            pool_->Submit([this, slot, frame] {
+                if (!discarding()) Encode(*slot, [&](codec::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+            });
+            return;
+        }
+        std::shared_ptr<SharedPngStart> start;
+        std::shared_ptr<const void> rowsOwner;
+        std::span<const std::uint8_t> rows;
+        if (pngStarts_.nextIsFirst()) {  // the series keeps it: its encoder shares that copy
+            auto whole = std::make_shared<const gfx::Image>(frame);
+            start = pngStarts_.ForFrame(frame, whole);
+            rows = OwnRows(*whole, start->rows());
+            rowsOwner = std::move(whole);
+        } else {
+            start = pngStarts_.ForFrame(frame);
+            const std::span<const std::uint8_t> own = OwnRows(frame, start->rows());
+            auto copy = std::make_shared<const std::vector<std::uint8_t>>(own.begin(), own.end());
+            rows = *copy;
+            rowsOwner = std::move(copy);
+        }
+        pool_->Submit([this, slot, start, rowsOwner, rows] {
+            if (!discarding()) Encode(*slot, [&](codec::OutputFile& file) { return start->prefix().Finish(rows, file); });
+        });
+    }
+
     // Writes the frame's file, not yet published; on an encoder thread or inline.
-    void Encode(Slot& slot, const gfx::Image& frame) {
+    void Encode(Slot& slot, const std::function<int(codec::OutputFile&)>& encode) {
         slot.file.emplace(slot.path, writeBytes_);
         slot.error = slot.file->error();
-        if (slot.error == 0) slot.error = EncodeFrame(frame, format_, *slot.file);
+        if (slot.error == 0) slot.error = encode(*slot.file);
         if (slot.error == 0) slot.error = slot.file->Finish();
-        if (MeansDiskFull(slot.error)) diskFullSeen_.store(true, std::memory_order_relaxed);
+        if (MeansDiskFull(slot.error)) NoteDiskFull(slot.error);
         slot.done.store(true, std::memory_order_release);
     }
 
@@ -165,7 +225,8 @@ private:
     };
     bool poolDecided_ = false;
     std::atomic<bool> discarding_{false};
-    std::atomic<bool> diskFullSeen_{false};
+    std::atomic<int> diskFullError_{0};
+    PngSeriesStarts pngStarts_;
     SeriesReport report_;
     std::deque<std::shared_ptr<Slot>> pending_;
     std::optional<EncoderPool> pool_;  // last: its threads stop before the slots go

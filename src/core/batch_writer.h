@@ -23,12 +23,16 @@
 // Frames are drawn in order on the calling thread, with the hooks' drainEvents called
 // after each one so the window repaints. With encoderThreads > 0 the grabbed frames are
 // encoded on that many threads while the next frames are drawn; at most
-// encoderThreads + 1 grabbed frames exist at once, and while the encoders are full the
-// caller keeps draining events. Fewer threads are used when those frames would not fit
-// EncoderMemoryBudget, or when the system cannot start them. With 0 every frame is
-// encoded inline before the next is drawn. Both give the same files, byte for byte, and
-// report them in the same order. WriteSeries returns once every file is written, failed
-// or discarded.
+// encoderThreads + 1 grabbed frames exist at once, no more than 2 × (encoderThreads + 1)
+// files wait to be published, and while the encoders are full the caller keeps draining
+// events. Fewer threads are used when those frames would not fit EncoderMemoryBudget, or
+// when the system cannot start them. With 0 every frame is encoded inline before the
+// next is drawn. Both give the same files, byte for byte, and report them in the same
+// order. WriteSeries returns once every file is written, failed or discarded.
+//
+// A PNG series compresses the rows its frames share once (png_series_starts.h): an
+// encoder thread gets only the rows of its frame below them, and finishes the file from
+// a copy of the shared compressor state. The files are those a whole encode writes.
 
 #include <cstddef>
 #include <cstdint>

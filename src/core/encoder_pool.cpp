@@ -67,6 +67,10 @@ void EncoderPool::WaitUntilDone(const std::function<void()>& whileWaiting) {
     WaitCalling(whileWaiting, [this] { return held_ == 0; });
 }
 
+void EncoderPool::WaitUntil(const std::function<bool()>& ready, const std::function<void()>& whileWaiting) {
+    WaitCalling(whileWaiting, ready);
+}
+
 void EncoderPool::Submit(Job job) {
     {
         std::unique_lock lock(mutex_);

@@ -39,6 +39,10 @@ public:
     void Submit(Job job);
     // Returns once every job handed over has finished; calls whileWaiting meanwhile.
     void WaitUntilDone(const std::function<void()>& whileWaiting);
+    // Returns once `ready` answers true; it is asked whenever a job finishes and between
+    // short waits, with the pool locked, so it must not call into the pool. Calls
+    // whileWaiting meanwhile.
+    void WaitUntil(const std::function<bool()>& ready, const std::function<void()>& whileWaiting);
 
 private:
     void Work();

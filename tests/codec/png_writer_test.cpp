@@ -1,10 +1,15 @@
 #include "codec/png_writer.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cmath>
+#include <csetjmp>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include "codec/png_prefix_encoder.h"
 #include "support/png_inspect.h"
 #include "support/temp_folder.h"
 
@@ -23,11 +28,143 @@ gfx::Image RandomImage(int width, int height, unsigned seed) {
     return image;
 }
 
+// Soft gradients and waves: compresses well, so small pictures fit one IDAT chunk.
+gfx::Image SmoothImage(int width, int height) {
+    gfx::Image image(width, height, 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                image.pixel(x, y)[c] = static_cast<std::uint8_t>(
+                    128 + 100 * std::sin(0.013 * x * (c + 1) + 0.021 * y) * std::cos(0.007 * (x + y)));
+    return image;
+}
+
+// The file libpng 1.6 writes with our settings: level 9, filter None on every row.
+std::vector<unsigned char> LibpngFile(const gfx::Image& rgb) {
+    struct Output {
+        static void Append(png_structp png, png_bytep data, png_size_t size) {
+            auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+            bytes->insert(bytes->end(), data, data + size);
+        }
+        static void Flush(png_structp) {}
+    };
+    std::vector<unsigned char> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, Output::Append, Output::Flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rgb.width()), static_cast<png_uint_32>(rgb.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    for (int y = 0; y < rgb.height(); ++y) png_write_row(png, rgb.row(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+std::vector<unsigned char> OurFile(const gfx::Image& rgb) {
+    TempFolder folder;
+    const std::string path = folder / "out.png";
+    if (codec::WritePng(rgb, path) != 0) return {};
+    return ReadBytes(path);
+}
+
 struct Size {
     const char* label;
     int width;
     int height;
 };
+
+class PngWriterMatchesLibpng : public ::testing::TestWithParam<Size> {};
+
+// Byte for byte, for noise (many IDAT chunks) and for smooth pictures (few): the
+// header, the zlib window libpng picks for small pictures, the chunk sizes, the CRCs.
+TEST_P(PngWriterMatchesLibpng, SameBytes) {
+    const Size size = GetParam();
+    for (const gfx::Image& image : {RandomImage(size.width, size.height, 5), SmoothImage(size.width, size.height)}) {
+        const std::vector<unsigned char> expected = LibpngFile(image);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(OurFile(image) == expected) << size.width << " × " << size.height;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PngWriterMatchesLibpng,
+    ::testing::Values(Size{"OnePixel", 1, 1}, Size{"OddSmall", 3, 2}, Size{"SmallestWindowEdge", 8, 10},
+                      Size{"HalfWindowEdge", 85, 32}, Size{"SixteenKilobytes", 85, 64},
+                      Size{"JustOverSixteenKilobytes", 91, 60},
+                      Size{"Square64", 64, 64}, Size{"Thumbnail", 640, 360}, Size{"RowsLongerThanAChunk", 2800, 9},
+                      Size{"FullHd", 1920, 1080}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A file finished from shared rows is the file of the whole picture, wherever the
+// shared rows end: none, one, across chunk boundaries, all but one, all.
+TEST(PngPrefix, FinishesTheSameFileAsAWholeEncode) {
+    for (const gfx::Image& image : {RandomImage(300, 40, 9), SmoothImage(300, 40), RandomImage(2, 3, 1)}) {
+        const std::vector<unsigned char> whole = OurFile(image);
+        const int height = image.height();
+        for (const int rows : {0, 1, height / 2, height - 1, height}) {
+            const std::size_t sharedBytes = image.stride() * static_cast<std::size_t>(rows);
+            const std::size_t allBytes = image.stride() * static_cast<std::size_t>(height);
+            const codec::PngPrefix prefix(image.width(), height, {image.data(), sharedBytes});
+            ASSERT_EQ(prefix.error(), 0);
+            ASSERT_EQ(prefix.rows(), rows);
+            TempFolder folder;
+            const std::string path = folder / "out.png";
+            ASSERT_EQ(codec::WriteOutputFile(path, [&](codec::OutputFile& file) {
+                          return prefix.Finish({image.data() + sharedBytes, allBytes - sharedBytes}, file);
+                      }), 0);
+            EXPECT_TRUE(ReadBytes(path) == whole) << image.width() << " × " << height << ", " << rows << " rows shared";
+        }
+    }
+}
+
+// One prefix finishes many files, also from several threads at once.
+TEST(PngPrefix, FinishesManyFilesAtOnce) {
+    const gfx::Image base = SmoothImage(200, 60);
+    const std::size_t shared = base.stride() * 30;
+    const codec::PngPrefix prefix(200, 60, {base.data(), shared});
+    std::vector<gfx::Image> pictures;
+    for (unsigned seed = 0; seed < 6; ++seed) {
+        gfx::Image picture = base;
+        const gfx::Image noise = RandomImage(200, 30, seed);
+        std::copy(noise.data(), noise.data() + noise.stride() * 30, picture.data() + shared);
+        pictures.push_back(std::move(picture));
+    }
+    TempFolder folder;
+    std::vector<int> results(pictures.size(), -1);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        threads.emplace_back([&, i] {
+            results[i] = codec::WriteOutputFile(folder / (std::to_string(i) + ".png"), [&](codec::OutputFile& file) {
+                return prefix.Finish({pictures[i].data() + shared, pictures[i].stride() * 30}, file);
+            });
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(results[i], 0);
+        EXPECT_TRUE(ReadBytes(folder / (std::to_string(i) + ".png")) == OurFile(pictures[i])) << i;
+    }
+}
+
+// Rows that do not fit the picture are refused, not read past.
+TEST(PngPrefix, RefusesRowsThatDoNotFit) {
+    const gfx::Image image = SmoothImage(10, 4);
+    EXPECT_EQ(codec::PngPrefix(10, 4, {image.data(), 31}).error(), EINVAL) << "not whole rows";
+    EXPECT_EQ(codec::PngPrefix(10, 3, {image.data(), 120}).error(), EINVAL) << "more rows than the picture";
+    const codec::PngPrefix prefix(10, 4, {image.data(), 60});
+    TempFolder folder;
+    EXPECT_EQ(codec::WriteOutputFile(folder / "x.png", [&](codec::OutputFile& file) {
+                  return prefix.Finish({image.data(), 90}, file);
+              }), EINVAL);
+    EXPECT_TRUE(folder.Names().empty());
+}
 
 class PngWriterSizes : public ::testing::TestWithParam<Size> {};
 

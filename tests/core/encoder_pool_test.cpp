@@ -66,5 +66,26 @@ TEST(EncoderPool, KeepsCallingTheDrainWhileFull) {
     EXPECT_GE(drains.load(), 3);
 }
 
+// WaitUntil returns once its condition holds, here set by one job while another still
+// runs, and drains meanwhile.
+TEST(EncoderPool, WaitsUntilTheConditionHolds) {
+    std::atomic<bool> firstDone{false};
+    std::atomic<bool> releaseSecond{false};
+    std::atomic<int> drains{0};
+    EncoderPool pool(2);
+    pool.Submit([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        firstDone = true;
+    });
+    pool.Submit([&] {
+        while (!releaseSecond) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    pool.WaitUntil([&] { return firstDone.load(); }, [&] { ++drains; });
+    EXPECT_TRUE(firstDone.load());
+    EXPECT_GE(drains.load(), 1);
+    releaseSecond = true;
+    pool.WaitUntilDone({});
+}
+
 }  // namespace
 }  // namespace core

@@ -1,0 +1,48 @@
+#pragma once
+// The start of the PNG files of width × height RGB pictures that share their first
+// rows: the file's bytes as far as those rows settle them (signature, IHDR and the IDAT
+// chunks they complete) and the compressor's state after them. Made once, it finishes
+// any number of such files, each from its own branch of that state, so the shared rows
+// are compressed once; every file is byte for byte the one a whole encode writes
+// (png_writer.h).
+//
+// Rows are handed over as whole rows of width × 3 bytes, top to bottom, without gaps.
+// Finish may be called from several threads at once; each call holds one compressor
+// state while it runs.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "codec/output_file.h"
+#include "codec/png_deflater.h"
+
+namespace codec {
+
+class PngPrefix {
+public:
+    // Compresses `sharedRows`, the first rows of every picture this prefix finishes; there
+    // may be none, and at most `height`. width and height must be ≥ 1.
+    PngPrefix(int width, int height, std::span<const std::uint8_t> sharedRows);
+
+    int rows() const { return deflater_.rowsAdded(); }
+    // ENOMEM when the compressor could not be made, EINVAL for rows that do not fit; then
+    // Finish writes nothing.
+    int error() const { return error_; }
+
+    // Writes into `file` the PNG of the picture whose remaining rows, height − rows() of
+    // them, are `ownRows`. Returns 0 or the system's error number (EINVAL when ownRows
+    // holds another number of rows).
+    int Finish(std::span<const std::uint8_t> ownRows, OutputFile& file) const;
+
+private:
+    std::size_t rowBytes_;
+    int height_;
+    // The file's bytes the shared rows settle, in pieces of a chunk or so: one whole
+    // buffer would have to grow, and hold up to twice the room it needs.
+    std::vector<std::vector<std::uint8_t>> head_;
+    PngDeflater deflater_;
+    int error_ = 0;
+};
+
+}  // namespace codec
