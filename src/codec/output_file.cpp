@@ -20,12 +20,6 @@ namespace {
 // Enough to keep the number of system calls small, little next to a frame.
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
-// The folder part of a path, with its slash; empty for a name in the working folder.
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // A short name, so that a long target name cannot make it too long; random, so that
 // writers do not pick the same one.
 std::string TemporaryNameIn(const std::string& folder) {
@@ -53,6 +47,29 @@ void RemoveIfLeftover(int folder, const char* name, const timespec& start) {
 
 }  // namespace
 
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+TemporaryFile CreateTemporaryFile(const std::string& folder) {
+    TemporaryFile file;
+    for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
+        file.path = TemporaryNameIn(folder);
+        file.fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.fd < 0 && errno != EEXIST) break;
+    }
+    if (file.fd < 0) {
+        file.error = errno;
+        file.path.clear();
+        return file;
+    }
+    // Tells a clean-up in another process that this file is still being written; a
+    // file system without locks only loses that protection.
+    ::flock(file.fd, LOCK_EX | LOCK_NB);
+    return file;
+}
+
 int WriteToFile(const std::string& /*target*/, int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -75,21 +92,11 @@ OutputFile::OutputFile(std::string target, ByteWriter writeBytes)
         error_ = EINVAL;  // it would name a different file
         return;
     }
-    const std::string folder = FolderOf(target_);
-    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-        temporary_ = TemporaryNameIn(folder);
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ < 0) {
-        error_ = errno;
-        temporary_.clear();
-        return;
-    }
-    // Tells a clean-up in another process that this file is still being written; a
-    // file system without locks only loses that protection.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
-    buffer_.reserve(kBufferBytes);
+    TemporaryFile temporary = CreateTemporaryFile(FolderOf(target_));
+    fd_ = temporary.fd;
+    temporary_ = std::move(temporary.path);
+    error_ = temporary.error;
+    if (fd_ >= 0) buffer_.reserve(kBufferBytes);
 }
 
 OutputFile::~OutputFile() {
@@ -114,7 +121,12 @@ int OutputFile::Flush() {
     return error_;
 }
 
-int OutputFile::Finish() { return Flush(); }
+int OutputFile::Finish() {
+    // On disk before it is renamed into place, so that not even a power cut can leave an
+    // empty file where a whole picture stood.
+    if (Flush() == 0 && ::fsync(fd_) != 0) error_ = errno;
+    return error_;
+}
 
 int OutputFile::Publish() {
     if (published_) return 0;

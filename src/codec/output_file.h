@@ -22,6 +22,20 @@ namespace codec {
 
 inline constexpr char TemporaryFilePrefix[] = ".~stampello-";
 
+// The folder part of a path, with its slash; empty for a name in the working folder.
+std::string FolderOf(const std::string& path);
+
+// A new, empty temporary file of ours in a folder: named TemporaryFilePrefix + 16 random
+// hex digits, mode 0666 less the umask, and locked (flock) for as long as `fd` is open,
+// so that no clean-up takes it for a leftover. On failure fd is −1 and error the reason.
+struct TemporaryFile {
+    int fd = -1;
+    std::string path;
+    int error = 0;
+};
+// `folder` as FolderOf gives it.
+TemporaryFile CreateTemporaryFile(const std::string& folder);
+
 // Writes all of `bytes` to the open file `fd`, which is to become `target`; returns 0 or
 // the system's error number. WriteToFile is the real one; tests hand in one that fails
 // where they want a failure.

@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
 #include <vector>
 
+#include "codec/output_file.h"
 #include "io/file_descriptor.h"
 
 namespace io {
@@ -16,12 +15,6 @@ namespace {
 
 // As many symbolic links as the system itself follows in one path.
 constexpr int kMaxLinksFollowed = 40;
-
-// The folder part of a path, with its final "/"; empty for a bare name.
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 struct Target {
     std::string path;
@@ -40,18 +33,9 @@ Target FollowLinks(std::string path) {
         if (length < 0) return {path, errno};
         if (static_cast<std::size_t>(length) == link.size()) return {path, ENAMETOOLONG};  // changed meanwhile
         std::string next(link.data(), static_cast<std::size_t>(length));
-        path = next.starts_with('/') ? std::move(next) : FolderOf(path) + next;
+        path = next.starts_with('/') ? std::move(next) : codec::FolderOf(path) + next;
     }
     return {path, ELOOP};
-}
-
-// A hidden name in the folder of `target`; short, so that a long target name cannot
-// make it too long. Random, so that two writers do not pick the same one.
-std::string TemporaryNameFor(const std::string& target) {
-    std::random_device random;
-    char name[40];
-    std::snprintf(name, sizeof name, ".~stampello-%08x%08x", random(), random());
-    return FolderOf(target) + name;
 }
 
 // 0, or the errno of the write that failed.
@@ -69,15 +53,10 @@ int WriteAllAt(int fd, std::span<const std::uint8_t> bytes, off_t offset) {
 
 // 0, or the errno of the step that failed; `old` is the file being replaced, if any.
 int WriteThroughTemporary(const std::string& target, std::span<const std::uint8_t> bytes, const struct stat* old) {
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = TemporaryNameFor(target);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return errno;
-    }
-    if (fd < 0) return EEXIST;
-    FileDescriptor file(fd);
+    const codec::TemporaryFile created = codec::CreateTemporaryFile(codec::FolderOf(target));
+    if (created.fd < 0) return created.error;
+    const std::string& temporary = created.path;
+    FileDescriptor file(created.fd);
 
     if (old != nullptr) {
         // Best effort: the contents matter most, and only the superuser can give a file away.
