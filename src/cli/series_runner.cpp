@@ -218,13 +218,13 @@ int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions&
     }
     const std::size_t total = request.pictures.size();
     if (started < total) {
-        messages.Line("stampello: interrupted; " + core::CountOf(static_cast<std::int64_t>(total - started), "picture") +
-                      " not started");
+        messages.Line("stampello: interrupted; " +
+                      core::CountOf(static_cast<std::int64_t>(total - started), "picture") + " not started");
         return ExitFailure;
     }
     if (failed != 0) {
-        messages.Line("stampello: " + std::to_string(failed) + " of " + core::CountOf(static_cast<std::int64_t>(total), "picture") +
-                      " failed");
+        messages.Line("stampello: " + std::to_string(failed) + " of " +
+                      core::CountOf(static_cast<std::int64_t>(total), "picture") + " failed");
         return ExitFailure;
     }
     return ExitSuccess;

@@ -37,9 +37,10 @@ std::string FailureMessage(const SeriesReport& report, const std::vector<FileOut
                            const std::string& folder) {
     std::string message = SeriesEndSentence(report);
     if (!message.empty()) message += "\n";
-    message += CountOf(report.failed, "file") + " could not be written to " + folder + " (" + std::to_string(report.written) +
-               " written):\n";
-    for (const FileOutcome& failure : listed) message += "\n" + NameOf(failure.path) + ": " + SystemReason(failure.error);
+    message += CountOf(report.failed, "file") + " could not be written to " + folder + " (" +
+               std::to_string(report.written) + " written):\n";
+    for (const FileOutcome& failure : listed)
+        message += "\n" + NameOf(failure.path) + ": " + SystemReason(failure.error);
     const auto unlisted = report.failed - static_cast<std::int64_t>(listed.size());
     if (unlisted > 0) message += "\n… and " + std::to_string(unlisted) + " more.";
     return message;
@@ -64,7 +65,8 @@ private:
 }  // namespace
 
 std::string SeriesEndSentence(const SeriesReport& report) {
-    if (report.abortError != 0) return "The disk is full (" + SystemReason(report.abortError) + "), so the series stopped.";
+    if (report.abortError != 0)
+        return "The disk is full (" + SystemReason(report.abortError) + "), so the series stopped.";
     if (report.stopped) return "The series was stopped.";
     return {};
 }

@@ -313,7 +313,8 @@ TEST_F(CommandLineRunTest, HelpListsEveryKeyOfTheSettingsFile) {
     std::vector<std::string> listed;
     for (std::string line; std::getline(lines, line);) {
         // A key's line starts with two blanks and the key; a meaning's next line with more.
-        if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ') listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+        if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ')
+            listed.push_back(line.substr(2, line.find(' ', 2) - 2));
     }
     const std::span<const std::string_view> keys = io::SettingsKeys();
     EXPECT_EQ(listed, std::vector<std::string>(keys.begin(), keys.end()));

@@ -113,7 +113,8 @@ TEST_P(SettingsPermissions, SaveHonoursTheFilesOwnPermission) {
         return seen;
     });
     if (!outcome) GTEST_SKIP() << "no unprivileged user can be had to run this case";
-    if (outcome->loadError != 0 && c.loadError == 0) GTEST_SKIP() << "the unprivileged user cannot reach " << top.path();
+    if (outcome->loadError != 0 && c.loadError == 0)
+        GTEST_SKIP() << "the unprivileged user cannot reach " << top.path();
 
     EXPECT_EQ(outcome->loadError, c.loadError) << std::generic_category().message(outcome->loadError);
     EXPECT_EQ(outcome->saveError, c.saveError) << std::generic_category().message(outcome->saveError);
