@@ -25,6 +25,7 @@
 #include "core/frame_renderer.h"
 #include "core/output_format.h"
 #include "core/output_names.h"
+#include "core/output_render.h"
 #include "core/settings.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
@@ -91,11 +92,7 @@ void BM_WindowCreate(benchmark::State& state) {
     io::LoadSettings(job.settingsPath, settings);
     core::FrameRenderer renderer(settings, picture);
     renderer.setDpi(96);
-    const core::RenderForOutput render = [&renderer](const std::optional<std::string>& text,
-                                                     bool raw) -> const gfx::Image& {
-        renderer.RenderFrame(text, raw, /*forOutput*/ true);
-        return renderer.mainCanvas();
-    };
+    const core::RenderForOutput render = core::RenderForOutputWith(renderer);
     const std::string outputBase = job.folder / "window/clip.";
     for (auto _ : state) {
         const core::SeriesReport report =

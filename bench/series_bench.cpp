@@ -31,6 +31,7 @@
 #include "core/frame_renderer.h"
 #include "core/output_format.h"
 #include "core/output_names.h"
+#include "core/output_render.h"
 #include "core/settings.h"
 #include "support/temp_folder.h"
 
@@ -101,12 +102,7 @@ struct Scene {
         settings.yText = placement.y;
     }
 
-    core::RenderForOutput render() {
-        return [this](const std::optional<std::string>& text, bool raw) -> const gfx::Image& {
-            renderer.RenderFrame(text, raw, /*forOutput*/ true);
-            return renderer.mainCanvas();
-        };
-    }
+    core::RenderForOutput render() { return core::RenderForOutputWith(renderer); }
 
     testing_support::TempFolder folder;
     core::Settings settings;

@@ -13,8 +13,11 @@
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
-#include "core/output_format.h"
+#include "core/message_words.h"
 #include "core/output_names.h"
+#include "core/output_render.h"
+#include "core/series_course.h"
+#include "core/series_plan.h"
 #include "core/settings.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
@@ -53,21 +56,6 @@ private:
     bool statusShown_ = false;
 };
 
-std::string SystemReason(int error) { return std::generic_category().message(error); }
-
-std::string Count(std::int64_t n, const char* thing) {
-    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-// Why a file named on the command line cannot be used: the system's reason when it has one.
-std::string WhyUnreadable(const std::string& path, const char* otherwise) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) return SystemReason(error.value());
-    if (!std::filesystem::is_regular_file(status)) return "not a file";
-    return otherwise;
-}
-
 // The settings file the run reads: the one named, else the default one when it exists.
 std::optional<std::string> SettingsFileOf(const SeriesRequest& request) {
     if (request.settingsFile) return request.settingsFile;
@@ -77,30 +65,22 @@ std::optional<std::string> SettingsFileOf(const SeriesRequest& request) {
 }
 
 // The settings the window would hold after start-up with a picture of width × height and
-// the settings file, with the request's range and format over them. False when the
-// settings file cannot be read.
-bool SettingsFor(const SeriesRequest& request, const std::optional<std::string>& settingsFile, int width,
-                 int height, core::Settings& settings) {
+// the settings file, with the request's range and format over them. 0, else the system's
+// error number when the settings file cannot be read.
+int SettingsFor(const SeriesRequest& request, const std::optional<std::string>& settingsFile, int width, int height,
+                core::Settings& settings) {
     settings = core::Settings();
     settings.xText = width / 2;
     settings.yText = height / 2;
-    if (settingsFile && !io::LoadSettings(*settingsFile, settings)) return false;
+    if (settingsFile) {
+        if (const int error = io::LoadSettingsWithReason(*settingsFile, settings); error != 0) return error;
+    }
     if (request.range) {
         settings.RangeStart = request.range->start;
         settings.RangeStop = request.range->stop;
     }
     if (request.format) settings.Format = *request.format;
-    return true;
-}
-
-// Why these settings write no file for any picture; nothing when they write some.
-std::optional<std::string> WhyNoFile(const core::Settings& settings) {
-    if (!core::SeriesFilePaths(settings, "picture.").empty()) return std::nullopt;
-    if (!core::OutputFormatFor(settings.Format)) {
-        return "Format " + std::to_string(settings.Format) + " is not a picture format (0-4)";
-    }
-    return "RangeStart " + std::to_string(settings.RangeStart) + " and RangeStop " +
-           std::to_string(settings.RangeStop) + " with LastText \"" + settings.LastText + "\" give no file";
+    return 0;
 }
 
 // The picture's OutputBase, moved into outputDir when there is one: the same names there.
@@ -138,8 +118,10 @@ public:
             return false;
         }
         core::Settings settings;
-        if (!SettingsFor(request_, settingsFile_, picture.width(), picture.height(), settings)) {
-            messages_.Line(tag + "not written: the settings file " + *settingsFile_ + " can no longer be read");
+        if (const int error = SettingsFor(request_, settingsFile_, picture.width(), picture.height(), settings);
+            error != 0) {
+            messages_.Line(tag + "not written: the settings file " + *settingsFile_ +
+                           " can no longer be read: " + core::SystemReason(error));
             return false;
         }
         const std::string outputBase = OutputBaseFor(path, request_.outputDir);
@@ -151,11 +133,7 @@ public:
 
         core::FrameRenderer renderer(settings, picture);
         renderer.setDpi(CommandLineDpi);
-        const core::RenderForOutput render = [&renderer](const std::optional<std::string>& text,
-                                                         bool raw) -> const gfx::Image& {
-            renderer.RenderFrame(text, raw, /*forOutput*/ true);
-            return renderer.mainCanvas();
-        };
+        const core::RenderForOutput render = core::RenderForOutputWith(renderer);
         core::SeriesHooks hooks;
         hooks.stopRequested = options_.stopRequested;
         hooks.progress = [&](std::int64_t frame, std::int64_t frames) {
@@ -165,7 +143,7 @@ public:
             if (outcome.error == 0) {
                 written_.insert(SameFileKey(outcome.path));
             } else {
-                messages_.Line("  " + outcome.path + ": " + SystemReason(outcome.error));
+                messages_.Line("  " + outcome.path + ": " + core::SystemReason(outcome.error));
             }
         };
         const core::SeriesReport report = core::WriteSeries(settings, outputBase, render, hooks,
@@ -173,14 +151,11 @@ public:
 
         const auto planned = static_cast<std::int64_t>(files.size());
         const bool whole = report.written == planned && report.failed == 0 && !report.stopped && report.abortError == 0;
-        std::string summary = tag + (whole ? Count(report.written, "file") + " written"
-                                           : std::to_string(report.written) + " of " + Count(planned, "file") + " written");
+        std::string summary =
+            tag + (whole ? core::CountOf(report.written, "file") + " written"
+                         : std::to_string(report.written) + " of " + core::CountOf(planned, "file") + " written");
         if (report.failed != 0) summary += ", " + std::to_string(report.failed) + " failed";
-        if (report.abortError != 0) {
-            summary += "; stopped: " + SystemReason(report.abortError);
-        } else if (report.stopped) {
-            summary += "; interrupted";
-        }
+        if (const std::string end = core::SeriesEndSentence(report); !end.empty()) summary += ". " + end;
         messages_.Line(summary);
         return whole;
     }
@@ -194,17 +169,11 @@ private:
             }
         }
         if (request_.force) return std::nullopt;
-        std::int64_t existing = 0;
-        const std::string* first = nullptr;
-        for (const std::string& file : files) {
-            std::error_code ignored;
-            if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) continue;
-            ++existing;
-            if (first == nullptr) first = &file;
-        }
-        if (existing == 0) return std::nullopt;
-        return std::to_string(existing) + " of its " + Count(static_cast<std::int64_t>(files.size()), "file") +
-               " exist, such as " + *first + "; --force replaces them";
+        const core::ExistingFiles existing = core::ExistingSeriesFiles(files);
+        if (existing.count == 0) return std::nullopt;
+        return std::to_string(existing.count) + " of its " +
+               core::CountOf(static_cast<std::int64_t>(files.size()), "file") + " exist, such as " + existing.first +
+               "; --force replaces them";
     }
 
     const SeriesRequest& request_;
@@ -222,12 +191,11 @@ int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions&
 
     // What would fail every picture alike is told once, before any picture is touched.
     core::Settings anyPicture;
-    if (!SettingsFor(request, settingsFile, 0, 0, anyPicture)) {
-        messages.Line("stampello: cannot read the settings file " + *settingsFile + ": " +
-                      WhyUnreadable(*settingsFile, "too large or unreadable"));
+    if (const int error = SettingsFor(request, settingsFile, 0, 0, anyPicture); error != 0) {
+        messages.Line("stampello: cannot read the settings file " + *settingsFile + ": " + core::SystemReason(error));
         return ExitFailure;
     }
-    if (const std::optional<std::string> reason = WhyNoFile(anyPicture)) {
+    if (const std::optional<std::string> reason = core::WhyNothingToWrite(anyPicture)) {
         messages.Line("stampello: nothing to write: " + *reason);
         return ExitFailure;
     }
@@ -236,7 +204,7 @@ int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions&
         const bool folder = std::filesystem::is_directory(*request.outputDir, error);
         if (!folder) {
             messages.Line("stampello: cannot write into " + *request.outputDir + ": " +
-                          (error ? SystemReason(error.value()) : std::string("not a folder")));
+                          (error ? core::SystemReason(error.value()) : std::string("not a folder")));
             return ExitFailure;
         }
     }
@@ -250,13 +218,13 @@ int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions&
     }
     const std::size_t total = request.pictures.size();
     if (started < total) {
-        messages.Line("stampello: interrupted; " + Count(static_cast<std::int64_t>(total - started), "picture") +
-                      " not started");
+        messages.Line("stampello: interrupted; " +
+                      core::CountOf(static_cast<std::int64_t>(total - started), "picture") + " not started");
         return ExitFailure;
     }
     if (failed != 0) {
-        messages.Line("stampello: " + std::to_string(failed) + " of " + Count(static_cast<std::int64_t>(total), "picture") +
-                      " failed");
+        messages.Line("stampello: " + std::to_string(failed) + " of " +
+                      core::CountOf(static_cast<std::int64_t>(total), "picture") + " failed");
         return ExitFailure;
     }
     return ExitSuccess;

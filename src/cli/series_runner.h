@@ -10,6 +10,12 @@
 // each file that failed with the system's reason. With liveProgress (a terminal) a counter
 // "12/51" is rewritten in place with a carriage return while a series is written, and
 // erased before any other line.
+//
+// What is decided about a series and how its end is worded come from core, as in the
+// window (core/series_plan.h, core::SeriesEndSentence). A terminal differs where it
+// must: a compact counter instead of "Writing 12 of 51", whole paths instead of file
+// names, one line per picture instead of a dialog, and the option that replaces
+// existing files named instead of a question.
 
 #include <functional>
 #include <ostream>

@@ -1,11 +1,12 @@
 #include "core/series_course.h"
 
 #include <filesystem>
-#include <system_error>
+#include <optional>
 #include <utility>
 
+#include "core/message_words.h"
 #include "core/output_format.h"
-#include "core/output_names.h"
+#include "core/series_plan.h"
 
 namespace core {
 namespace {
@@ -17,67 +18,58 @@ std::string FolderOf(std::string_view outputBase) {
 
 std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-std::string Reason(int error) { return std::generic_category().message(error); }
-
-std::string Files(std::int64_t count) { return std::to_string(count) + (count == 1 ? " file" : " files"); }
-
-std::string NothingToWriteMessage(const Settings& settings) {
-    const std::string range = std::to_string(settings.RangeStart) + " to " + std::to_string(settings.RangeStop);
-    if (!OutputFormatFor(settings.Format))
-        return "Nothing to write: the format (number " + std::to_string(settings.Format) +
-               ") has no writer. Choose one in the Format list.";
-    // RangeStart > RangeStop + 1, without computing RangeStop + 1, which can overflow.
-    if (settings.RangeStart > settings.RangeStop && settings.RangeStart - 1 != settings.RangeStop)
-        return "Nothing to write: the range " + range + " is empty (its start may be at most one above its end).";
-    return "Nothing to write: the range " + range + " holds no number from " + std::to_string(MinFileNumber) +
-           " to " + std::to_string(MaxFileNumber) + ", and the last text \"" + settings.LastText +
-           "\" cannot be part of a file name.";
-}
-
-// The files of `paths` that exist and that a series would replace, and the first of them.
-struct ExistingFiles {
-    std::int64_t count = 0;
-    std::string first;
-};
-
-ExistingFiles FindExisting(const std::vector<std::string>& paths) {
-    ExistingFiles existing;
-    for (const std::string& path : paths) {
-        std::error_code unknown;  // a name that cannot even be looked at is not counted
-        const std::filesystem::file_status status = std::filesystem::symlink_status(path, unknown);
-        if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) continue;
-        if (existing.count++ == 0) existing.first = NameOf(path);
-    }
-    return existing;
+// The window adds where the format is chosen; the reason is the command line's too.
+std::string NothingToWriteMessage(const Settings& settings, const std::string& reason) {
+    std::string message = "Nothing to write: " + reason + ".";
+    if (!OutputFormatFor(settings.Format)) message += " Choose one in the Format list.";
+    return message;
 }
 
 std::string ReplaceQuestion(const ExistingFiles& existing, const std::string& folder) {
+    const std::string first = NameOf(existing.first);
     if (existing.count == 1)
-        return "1 file of this series already exists in " + folder + " (" + existing.first + "). Replace it?";
-    return std::to_string(existing.count) + " files of this series already exist in " + folder +
-           " (first: " + existing.first + "). Replace them?";
+        return "1 file of this series already exists in " + folder + " (" + first + "). Replace it?";
+    return std::to_string(existing.count) + " files of this series already exist in " + folder + " (first: " + first +
+           "). Replace them?";
 }
 
 std::string FailureMessage(const SeriesReport& report, const std::vector<FileOutcome>& listed,
                            const std::string& folder) {
-    std::string message;
-    if (report.abortError != 0)
-        message = "The disk is full (" + Reason(report.abortError) + "), so the series stopped.\n";
-    else if (report.stopped)
-        message = "The series was stopped.\n";
-    message += Files(report.failed) + " could not be written to " + folder + " (" + std::to_string(report.written) +
-               " written):\n";
-    for (const FileOutcome& failure : listed) message += "\n" + NameOf(failure.path) + ": " + Reason(failure.error);
+    std::string message = SeriesEndSentence(report);
+    if (!message.empty()) message += "\n";
+    message += CountOf(report.failed, "file") + " could not be written to " + folder + " (" +
+               std::to_string(report.written) + " written):\n";
+    for (const FileOutcome& failure : listed)
+        message += "\n" + NameOf(failure.path) + ": " + SystemReason(failure.error);
     const auto unlisted = report.failed - static_cast<std::int64_t>(listed.size());
     if (unlisted > 0) message += "\n… and " + std::to_string(unlisted) + " more.";
     return message;
 }
 
 std::string DoneLine(const SeriesReport& report, const std::string& folder) {
-    return (report.stopped ? "Stopped: " : "") + Files(report.written) + " written to " + folder;
+    return (report.stopped ? "Stopped: " : "") + CountOf(report.written, "file") + " written to " + folder;
 }
 
+// Marks a series as running for as long as it lives, also when the writer throws.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& running) : running_(running) { running_ = true; }
+    ~RunningFlag() { running_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& running_;
+};
+
 }  // namespace
+
+std::string SeriesEndSentence(const SeriesReport& report) {
+    if (report.abortError != 0)
+        return "The disk is full (" + SystemReason(report.abortError) + "), so the series stopped.";
+    if (report.stopped) return "The series was stopped.";
+    return {};
+}
 
 SeriesReport WriteSeriesToFiles(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                                 const SeriesHooks& hooks, int encoderThreads) {
@@ -92,12 +84,11 @@ void SeriesCourse::setProgressListener(std::function<void(const std::string&)> l
 }
 
 bool SeriesCourse::Confirm(const Settings& settings, std::string_view outputBase) {
-    const std::vector<std::string> paths = SeriesFilePaths(settings, outputBase);
-    if (paths.empty()) {
-        messages_.showError(NothingToWriteMessage(settings));
+    if (const std::optional<std::string> reason = WhyNothingToWrite(settings)) {
+        messages_.showError(NothingToWriteMessage(settings, *reason));
         return false;
     }
-    const ExistingFiles existing = FindExisting(paths);
+    const ExistingFiles existing = ExistingSeriesFiles(SeriesFilePaths(settings, outputBase));
     return existing.count == 0 ||
            messages_.confirm(ReplaceQuestion(existing, FolderOf(outputBase)), "&Replace", "Cancel");
 }
@@ -117,10 +108,11 @@ std::string SeriesCourse::Write(const Settings& settings, std::string_view outpu
         if (outcome.error != 0 && listed.size() < ListedFailures) listed.push_back(outcome);
     };
 
-    running_ = true;
     stopRequested_ = false;
-    const SeriesReport report = writer_(settings, outputBase, render, hooks, encoderThreads);
-    running_ = false;
+    const SeriesReport report = [&] {
+        const RunningFlag runningFlag(running_);
+        return writer_(settings, outputBase, render, hooks, encoderThreads);
+    }();
 
     const std::string folder = FolderOf(outputBase);
     if (report.failed > 0 || report.abortError != 0) {

@@ -29,6 +29,11 @@ using SeriesWriter = std::function<SeriesReport(const Settings& settings, std::s
 SeriesReport WriteSeriesToFiles(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                                 const SeriesHooks& hooks, int encoderThreads);
 
+// How a series that did not run to its end ended, as one sentence: "The disk is full (No
+// space left on device), so the series stopped." or "The series was stopped."; empty
+// when it ran to its end.
+std::string SeriesEndSentence(const SeriesReport& report);
+
 // How many failed files a failure message names one by one; the rest are counted.
 inline constexpr std::size_t ListedFailures = 5;
 
@@ -41,10 +46,10 @@ public:
     void setProgressListener(std::function<void(const std::string&)> listener);
 
     // Whether the series of `settings` under `outputBase` (names in output_names.h) may be
-    // written. False, after saying why, when the settings write no file at all. When files
-    // of the series' names exist (folders do not count: they cannot be replaced and fail
-    // like any other file), asks once whether to replace them: false unless the user
-    // chooses "Replace". Else true, without a word.
+    // written. False, after saying why (WhyNothingToWrite), when the settings write no
+    // file at all. When files of the series' names exist (ExistingSeriesFiles), asks once
+    // whether to replace them: false unless the user chooses "Replace". Else true, without
+    // a word.
     bool Confirm(const Settings& settings, std::string_view outputBase);
 
     // Writes the series with the writer, `drainEvents` between frames, until it ends or
@@ -52,7 +57,7 @@ public:
     // one message naming the first ListedFailures files with the system's reason. Returns
     // the short line to show near the button when it went well ("51 files written to
     // /clips", "Stopped: 12 files written to /clips"), else empty. A call while a series
-    // runs does nothing.
+    // runs does nothing. When the writer throws, the series no longer runs.
     std::string Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                       std::function<void()> drainEvents, int encoderThreads);
 

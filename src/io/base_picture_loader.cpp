@@ -1,8 +1,8 @@
 #include "io/base_picture_loader.h"
 
-#include <system_error>
 #include <utility>
 
+#include "core/message_words.h"
 #include "io/read_file.h"
 
 namespace io {
@@ -54,7 +54,7 @@ std::string PictureLoadFailureText(const PictureLoad& load) {
     const std::string file = "\"" + load.path + "\"";
     switch (load.result) {
         case PictureLoad::Result::CannotOpen:
-            return "Cannot open " + file + ": " + std::generic_category().message(load.error) + ".";
+            return "Cannot open " + file + ": " + core::SystemReason(load.error) + ".";
         case PictureLoad::Result::NotAPicture:
             return file + " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
         case PictureLoad::Result::Damaged:

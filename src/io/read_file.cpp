@@ -73,11 +73,11 @@ WholeFile ReadWholeFileOrError(const std::string& path, std::size_t limit) {
     return whole;
 }
 
-bool ReadFileInBlocks(const std::string& path, const std::function<bool(std::span<const std::uint8_t>)>& consume) {
+int ReadFileInBlocks(const std::string& path, const std::function<bool(std::span<const std::uint8_t>)>& consume) {
     struct stat status {};
     int error = 0;
     const FileDescriptor file = OpenRegularFile(path, status, error);
-    return file.get() >= 0 && ReadBlocks(file.get(), consume) == 0;
+    return file.get() < 0 ? error : ReadBlocks(file.get(), consume);
 }
 
 }  // namespace io

@@ -30,8 +30,8 @@ WholeFile ReadWholeFileOrError(const std::string& path, std::size_t limit = Defa
 
 // Hands the file to `consume` block by block (each block valid only during the call)
 // until the end, or until `consume` returns false. Memory stays bounded by the block
-// size, whatever the file's length. False when the file could not be opened or a read
-// failed; blocks handed over before a failed read have been consumed.
-bool ReadFileInBlocks(const std::string& path, const std::function<bool(std::span<const std::uint8_t>)>& consume);
+// size, whatever the file's length. 0 once done, else the system's error number, as for
+// ReadWholeFileOrError; blocks handed over before a failed read have been consumed.
+int ReadFileInBlocks(const std::string& path, const std::function<bool(std::span<const std::uint8_t>)>& consume);
 
 }  // namespace io

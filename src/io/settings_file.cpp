@@ -87,14 +87,15 @@ std::string SettingsSaveFailureText(const std::string& path, const WriteResult& 
     return "The settings could not be saved to \"" + path + "\": " + result.reason() + ".";
 }
 
-bool LoadSettings(const std::string& path, core::Settings& settings) {
+int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
     std::array<IniKey, std::size(kFields)> keys;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         keys[i] = {kFields[i].key, kFields[i].integer ? IniValueKind::Integer : IniValueKind::Text};
     }
     IniReader reader(keys, kTextByteLimit);
-    if (!ReadFileInBlocks(path, [&reader](std::span<const std::uint8_t> block) { return reader.Feed(block); }))
-        return false;
+    const int error =
+        ReadFileInBlocks(path, [&reader](std::span<const std::uint8_t> block) { return reader.Feed(block); });
+    if (error != 0) return error;
     reader.Finish();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::optional<IniValue>& value = reader.Value(i);
@@ -105,7 +106,20 @@ bool LoadSettings(const std::string& path, core::Settings& settings) {
             settings.*kFields[i].text = std::string(CutText(value->text));
         }
     }
-    return true;
+    return 0;
+}
+
+bool LoadSettings(const std::string& path, core::Settings& settings) {
+    return LoadSettingsWithReason(path, settings) == 0;
+}
+
+std::span<const std::string_view> SettingsKeys() {
+    static constexpr auto kKeys = [] {
+        std::array<std::string_view, std::size(kFields)> keys;
+        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kFields[i].key;
+        return keys;
+    }();
+    return kKeys;
 }
 
 std::string SettingsFileNameForSave(std::string_view chosen) {

@@ -6,6 +6,7 @@
 // key " = " value CR LF; integers in signed decimal, texts in UTF-8 without quotes.
 // Reading takes much more (see io/ini_reader.h).
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,16 @@ std::string SettingsSaveFailureText(const std::string& path, const WriteResult& 
 // outside the window's ranges: drawing and the series keep themselves safe. Integers
 // beyond the 64-bit range saturate. Texts keep at most 32767 characters, as many as the
 // window's text fields hold. A file of any size is read in blocks; memory stays bounded
-// whatever its lines hold. A missing or unreadable file changes nothing and gives false.
-// Only the record changes; showing the values and redrawing are the caller's.
+// whatever its lines hold. A missing or unreadable file changes nothing; the result is 0
+// when the file was read, else the system's error number (ENOENT, EACCES, EISDIR for a
+// folder, ENODEV for another file that is not regular). Only the record changes; showing
+// the values and redrawing are the caller's.
+int LoadSettingsWithReason(const std::string& path, core::Settings& settings);
+// The same, for callers that only ask whether the file was read.
 bool LoadSettings(const std::string& path, core::Settings& settings);
+
+// The 17 keys of the file, in the order they are written.
+std::span<const std::string_view> SettingsKeys();
 
 // The name the "Save" button writes to: `chosen` with ".ini" appended when it has no
 // extension (core::PathExtension). night → night.ini, night.cfg stays, night. → night..ini.

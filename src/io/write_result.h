@@ -2,7 +2,8 @@
 // What writing a file came to: written, or the system's reason why not.
 
 #include <string>
-#include <system_error>
+
+#include "core/message_words.h"
 
 namespace io {
 
@@ -11,7 +12,7 @@ struct WriteResult {
 
     bool written() const { return error == 0; }
     // The system's words for the reason ("Permission denied"); empty when written.
-    std::string reason() const { return written() ? std::string() : std::generic_category().message(error); }
+    std::string reason() const { return written() ? std::string() : core::SystemReason(error); }
 };
 
 }  // namespace io

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/output_names.h"
+#include "core/output_render.h"
 
 namespace ui {
 namespace {
@@ -58,11 +59,7 @@ void SeriesPanel::writeSeries() {
     if (!course_.Confirm(settings, outputBase)) return;
 
     core::FrameRenderer& renderer = studio_.renderer;
-    const core::RenderForOutput render = [&renderer](const std::optional<std::string>& text,
-                                                     bool raw) -> const gfx::Image& {
-        renderer.RenderFrame(text, raw, true);
-        return renderer.mainCanvas();
-    };
+    const core::RenderForOutput render = core::RenderForOutputWith(renderer);
     showRunning(true);
     // The window repaints between frames; the one input that gets through is "Stop".
     const std::string done = course_.Write(settings, outputBase, render, [] { QCoreApplication::processEvents(); },

@@ -166,7 +166,7 @@ TEST_F(ProgramTest, AnInterruptStopsBetweenFramesAndEndsTheProgramByTheSignal) {
 
     ASSERT_TRUE(WIFSIGNALED(status)) << program.Err();
     EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_NE(program.Err().find("; interrupted\n"), std::string::npos) << program.Err();
+    EXPECT_NE(program.Err().find(" written. The series was stopped.\n"), std::string::npos) << program.Err();
     auto files = FilesStartingWith(folder.path(), "");
     files.erase("pic.png");
     EXPECT_LT(files.size(), 100000u);

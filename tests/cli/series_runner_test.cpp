@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command_line_main.h"
@@ -13,6 +15,7 @@
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
 #include "core/output_names.h"
+#include "core/output_render.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 #include "series_files.h"
@@ -90,11 +93,7 @@ void WriteAsTheWindowDoes(const std::string& picturePath, const core::Settings& 
     io::LoadBasePictureFile(picture, picturePath);
     core::FrameRenderer renderer(settings, picture);
     renderer.setDpi(96);
-    const core::RenderForOutput render = [&renderer](const std::optional<std::string>& text,
-                                                     bool raw) -> const gfx::Image& {
-        renderer.RenderFrame(text, raw, true);
-        return renderer.mainCanvas();
-    };
+    const core::RenderForOutput render = core::RenderForOutputWith(renderer);
     const std::string base = (into / fs::path(core::OutputBase(picturePath)).filename()).string();
     core::WriteSeries(settings, base, render, {}, 0);
 }
@@ -207,10 +206,12 @@ TEST_F(CommandLineRunTest, ABadPictureIsNamedAndTheOthersAreStillDone) {
     EXPECT_TRUE(ErrHas("stampello: 3 of 5 pictures failed\n")) << err.str();
 }
 
+// A folder under a series name is no file to replace: the series is written without
+// --force, and that one file fails.
 TEST_F(CommandLineRunTest, AFileThatFailsIsNamedWithTheSystemsReason) {
     const std::string a = Picture("a.png");
     fs::create_directory(folder / "a.00002.png");
-    EXPECT_EQ(Run({"--create", a, "--range", "1-3", "--force"}), ExitFailure);
+    EXPECT_EQ(Run({"--create", a, "--range", "1-3"}), ExitFailure);
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "a.")),
               (Names{"a.00001.png", "a.00002.png", "a.00003.png", "a.End.png", "a.png"}));
     EXPECT_EQ(err.str(), "  " + folder / "a.00002.png" + ": Is a directory\n[1/1] " + a +
@@ -269,10 +270,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunRefusal{"missing_settings_file", "", {"--settings", "/no/such/look.ini"},
                    "cannot read the settings file /no/such/look.ini: No such file or directory"},
         RunRefusal{"settings_file_is_a_folder", "", {"--settings", "FOLDER"},
-                   "cannot read the settings file FOLDER: not a file"},
-        RunRefusal{"format_without_picture_format", "Format = 7\r\n", {}, "nothing to write: Format 7 is not a picture format (0-4)"},
+                   "cannot read the settings file FOLDER: Is a directory"},
+        RunRefusal{"format_without_picture_format", "Format = 7\r\n", {},
+                   "nothing to write: the format (number 7) has no writer"},
         RunRefusal{"range_past_itself", "RangeStart = 60\r\nRangeStop = 50\r\n", {},
-                   "nothing to write: RangeStart 60 and RangeStop 50 with LastText \"End\" give no file"},
+                   "nothing to write: the range 60 to 50 is empty (its start may be at most one above its end)"},
+        RunRefusal{"no_number_and_no_last_text", "RangeStart = 6\r\nRangeStop = 5\r\nLastText = a/b\r\n", {},
+                   "nothing to write: the range 6 to 5 holds no number from 0 to 99999, and the last text \"a/b\" "
+                   "cannot be part of a file name"},
         RunRefusal{"missing_output_folder", "", {"--output-dir", "/no/such/folder"},
                    "cannot write into /no/such/folder: No such file or directory"},
         RunRefusal{"output_folder_is_a_file", "", {"--output-dir", "FOLDER/a-file"},
@@ -294,28 +299,26 @@ TEST_F(CommandLineRunTest, VersionIsTheAboutDialogsNameAndBuild) {
     EXPECT_EQ(err.str(), "");
 }
 
-// The help lists the keys a settings file holds, in the file's order, one line each.
+// The help lists the keys a settings file holds, in the file's order, one line each, and
+// no other.
 TEST_F(CommandLineRunTest, HelpListsEveryKeyOfTheSettingsFile) {
     EXPECT_EQ(Run({"--help"}), ExitSuccess);
     EXPECT_EQ(err.str(), "");
     const std::string help = out.str();
     EXPECT_TRUE(help.starts_with("Usage: stampello --create PICTURE..."));
 
-    ASSERT_TRUE(io::SaveSettings(folder / "saved.ini", core::Settings()));
-    std::istringstream saved(ReadText(folder / "saved.ini"));
-    std::size_t keys = 0;
-    std::size_t after = help.find("Keys of the settings file");
-    ASSERT_NE(after, std::string::npos);
-    for (std::string line; std::getline(saved, line);) {
-        const std::size_t equals = line.find(" = ");
-        if (equals == std::string::npos) continue;
-        const std::string key = "\n  " + line.substr(0, equals) + " ";
-        const std::size_t at = help.find(key, after);
-        EXPECT_NE(at, std::string::npos) << key;
-        after = at == std::string::npos ? after : at;
-        ++keys;
+    const std::size_t keysStart = help.find("Keys of the settings file");
+    ASSERT_NE(keysStart, std::string::npos);
+    std::istringstream lines(help.substr(keysStart));
+    std::vector<std::string> listed;
+    for (std::string line; std::getline(lines, line);) {
+        // A key's line starts with two blanks and the key; a meaning's next line with more.
+        if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ')
+            listed.push_back(line.substr(2, line.find(' ', 2) - 2));
     }
-    EXPECT_EQ(keys, 17u);
+    const std::span<const std::string_view> keys = io::SettingsKeys();
+    EXPECT_EQ(listed, std::vector<std::string>(keys.begin(), keys.end()));
+    EXPECT_EQ(keys.size(), 17u);
 }
 
 TEST_F(CommandLineRunTest, TheLiveCounterIsForATerminalOnly) {
@@ -346,7 +349,7 @@ TEST_F(CommandLineRunTest, AStopEndsTheSeriesBetweenFramesAndStartsNoFurtherPict
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(std::count(written.begin(), written.end(), "a.End.png"), 0);
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "b.")), (Names{"b.png"}));
-    EXPECT_TRUE(ErrHas("; interrupted\n")) << err.str();
+    EXPECT_TRUE(ErrHas(" written. The series was stopped.\n")) << err.str();
     EXPECT_TRUE(ErrHas("stampello: interrupted; 1 picture not started\n")) << err.str();
 }
 

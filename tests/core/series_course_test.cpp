@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,20 @@ TEST_F(SeriesCourseTest, ASecondSeriesCannotStartInsideTheFirst) {
     outer = &course;
     EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), [] {}, 0), "1 file written to " + folder.path().string());
     EXPECT_EQ(writes, 1);
+}
+
+TEST_F(SeriesCourseTest, AWriterThatThrowsLeavesNoSeriesRunning) {
+    bool throwNow = true;
+    SeriesCourse course(messages, [&throwNow](const Settings&, std::string_view, const RenderForOutput&,
+                                              const SeriesHooks&, int) -> SeriesReport {
+        if (throwNow) throw std::bad_alloc();
+        return SeriesReport{1, 0, false, 0};
+    });
+    EXPECT_THROW(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0), std::bad_alloc);
+    EXPECT_FALSE(course.running());
+
+    throwNow = false;
+    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0), "1 file written to " + folder.path().string());
 }
 
 TEST_F(SeriesCourseTest, FailuresAreListedWithTheSystemsReasonTheFirstFiveByName) {

@@ -68,20 +68,22 @@ TEST(ReadFileInBlocks, HandsOverEveryByteInOrderUntilToldToStop) {
 
     std::vector<std::uint8_t> consumed;
     int blocks = 0;
-    EXPECT_TRUE(ReadFileInBlocks(path, [&](std::span<const std::uint8_t> block) {
+    EXPECT_EQ(ReadFileInBlocks(path, [&](std::span<const std::uint8_t> block) {
         consumed.insert(consumed.end(), block.begin(), block.end());
         ++blocks;
         return true;
-    }));
+    }), 0);
     EXPECT_EQ(consumed, written);
     EXPECT_GT(blocks, 1);
 
     int stoppedAfter = 0;
-    EXPECT_TRUE(ReadFileInBlocks(path, [&](std::span<const std::uint8_t>) { return ++stoppedAfter < 1; }));
+    EXPECT_EQ(ReadFileInBlocks(path, [&](std::span<const std::uint8_t>) { return ++stoppedAfter < 1; }), 0);
     EXPECT_EQ(stoppedAfter, 1);
 
-    EXPECT_FALSE(ReadFileInBlocks("/nonexistent/stampello/file", [](std::span<const std::uint8_t>) { return true; }));
-    EXPECT_FALSE(ReadFileInBlocks("/dev/zero", [](std::span<const std::uint8_t>) { return true; }));
+    const auto any = [](std::span<const std::uint8_t>) { return true; };
+    EXPECT_EQ(ReadFileInBlocks("/nonexistent/stampello/file", any), ENOENT);
+    EXPECT_EQ(ReadFileInBlocks("/dev/zero", any), ENODEV);
+    EXPECT_EQ(ReadFileInBlocks(folder.path().string(), any), EISDIR);
 }
 
 }  // namespace

@@ -154,7 +154,9 @@ TEST_F(SettingsFileTest, FilesThatLoadNothing) {
     }
     core::Settings s = DefaultsFor640x360();
     EXPECT_FALSE(LoadSettings(folder_ / "missing.ini", s));
-    EXPECT_FALSE(LoadSettings(folder_.path().string(), s));
+    EXPECT_EQ(LoadSettingsWithReason(folder_ / "missing.ini", s), ENOENT);
+    EXPECT_EQ(LoadSettingsWithReason(folder_.path().string(), s), EISDIR);
+    EXPECT_EQ(LoadSettingsWithReason("/dev/null", s), ENODEV);
     EXPECT_EQ(s, DefaultsFor640x360());
 }
 

@@ -29,7 +29,7 @@ using testing_support::ReadText;
 
 // What the program does with its settings file from start to end, seen from outside.
 struct Outcome {
-    bool loaded = false;
+    int loadError = 0;
     int saveError = 0;
 };
 
@@ -78,7 +78,7 @@ struct PermissionCase {
     fs::perms folderMode;
     std::optional<fs::perms> fileMode;  // none: no settings file yet
     bool secondLink;
-    bool loaded;
+    int loadError;  // 0: read
     int saveError;  // 0: saved
 };
 
@@ -108,14 +108,15 @@ TEST_P(SettingsPermissions, SaveHonoursTheFilesOwnPermission) {
     const std::optional<Outcome> outcome = RunAs(user, [&path] {
         core::Settings settings;
         Outcome seen;
-        seen.loaded = LoadSettings(path, settings);
+        seen.loadError = LoadSettingsWithReason(path, settings);
         seen.saveError = SaveSettingsWithReason(path, settings).error;
         return seen;
     });
     if (!outcome) GTEST_SKIP() << "no unprivileged user can be had to run this case";
-    if (!outcome->loaded && c.loaded) GTEST_SKIP() << "the unprivileged user cannot reach " << top.path();
+    if (outcome->loadError != 0 && c.loadError == 0)
+        GTEST_SKIP() << "the unprivileged user cannot reach " << top.path();
 
-    EXPECT_EQ(outcome->loaded, c.loaded);
+    EXPECT_EQ(outcome->loadError, c.loadError) << std::generic_category().message(outcome->loadError);
     EXPECT_EQ(outcome->saveError, c.saveError) << std::generic_category().message(outcome->saveError);
     fs::permissions(folder, fs::perms::owner_all);
     if (!c.fileMode) {
@@ -153,13 +154,13 @@ constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_rea
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsPermissions,
     testing::Values(
-        PermissionCase{"read_only_file_is_not_replaced", kOpenFolder, kReadOnlyFile, false, true, EACCES},
-        PermissionCase{"unreadable_file_is_neither_read_nor_replaced", kOpenFolder, fs::perms::none, false, false,
+        PermissionCase{"read_only_file_is_not_replaced", kOpenFolder, kReadOnlyFile, false, 0, EACCES},
+        PermissionCase{"unreadable_file_is_neither_read_nor_replaced", kOpenFolder, fs::perms::none, false, EACCES,
                        EACCES},
         PermissionCase{"writable_file_in_closed_folder_is_written_in_place", kClosedFolder, kWritableFile, false,
-                       true, 0},
-        PermissionCase{"hard_linked_file_is_written_in_place", kOpenFolder, kWritableFile, true, true, 0},
-        PermissionCase{"closed_folder_gets_no_new_file", kClosedFolder, std::nullopt, false, false, EACCES}),
+                       0, 0},
+        PermissionCase{"hard_linked_file_is_written_in_place", kOpenFolder, kWritableFile, true, 0, 0},
+        PermissionCase{"closed_folder_gets_no_new_file", kClosedFolder, std::nullopt, false, ENOENT, EACCES}),
     [](const testing::TestParamInfo<PermissionCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "core/message_words.h"
+
+#include <system_error>
+
+namespace core {
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+std::string CountOf(std::int64_t count, std::string_view thing) {
+    return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
+}  // namespace core

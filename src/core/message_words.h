@@ -1,0 +1,18 @@
+#pragma once
+// Words that every message to the user builds from, so that the window and the command
+// line say the same thing the same way.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The system's words for an errno value: ENOSPC → "No space left on device".
+std::string SystemReason(int error);
+
+// `count` and `thing`, plural unless count is 1: (1, "file") → "1 file", (0, "file") →
+// "0 files". `thing` takes an "s" for its plural.
+std::string CountOf(std::int64_t count, std::string_view thing);
+
+}  // namespace core

@@ -1,0 +1,37 @@
+#include "core/series_plan.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/batch_writer.h"
+#include "core/output_format.h"
+#include "core/output_names.h"
+
+namespace core {
+
+std::optional<std::string> WhyNothingToWrite(const Settings& settings) {
+    // Whether a file is written does not depend on the folder or the picture's name.
+    if (!SeriesFilePaths(settings, "picture.").empty()) return std::nullopt;
+    if (!OutputFormatFor(settings.Format))
+        return "the format (number " + std::to_string(settings.Format) + ") has no writer";
+    const std::string range = std::to_string(settings.RangeStart) + " to " + std::to_string(settings.RangeStop);
+    // RangeStart > RangeStop + 1, without computing RangeStop + 1, which can overflow.
+    if (settings.RangeStart > settings.RangeStop && settings.RangeStart - 1 != settings.RangeStop)
+        return "the range " + range + " is empty (its start may be at most one above its end)";
+    return "the range " + range + " holds no number from " + std::to_string(MinFileNumber) + " to " +
+           std::to_string(MaxFileNumber) + ", and the last text \"" + settings.LastText +
+           "\" cannot be part of a file name";
+}
+
+ExistingFiles ExistingSeriesFiles(const std::vector<std::string>& paths) {
+    ExistingFiles existing;
+    for (const std::string& path : paths) {
+        std::error_code unknown;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(path, unknown);
+        if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) continue;
+        if (existing.count++ == 0) existing.first = path;
+    }
+    return existing;
+}
+
+}  // namespace core
