@@ -1,21 +1,13 @@
 #include "core/canvas_control.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
+#include "core/wide_arithmetic.h"
 #include "gfx/colour.h"
 
 namespace core {
 namespace {
-
-using Wide = __int128;
-
-std::int64_t Saturate(Wide value) {
-    constexpr Wide lo = std::numeric_limits<std::int64_t>::min();
-    constexpr Wide hi = std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(std::clamp(value, lo, hi));
-}
 
 // The colour of one pixel packed as red + green × 256 + blue × 65536; nothing when (x, y)
 // lies outside the image.

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "core/wide_arithmetic.h"
 
 namespace core {
 namespace {
-
-using Wide = __int128;
-
-std::int64_t Saturate(Wide value) {
-    constexpr Wide lo = std::numeric_limits<std::int64_t>::min();
-    constexpr Wide hi = std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(std::clamp(value, lo, hi));
-}
 
 // a / b rounded toward minus infinity; b > 0.
 Wide FloorDiv(Wide a, Wide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

@@ -7,17 +7,12 @@
 #include <random>
 
 #include "gfx/scale.h"
+#include "support/noise_image.h"
 
 namespace gfx {
 namespace {
 
-Image Noise(int w, int h, int channels, unsigned seed) {
-    Image image(w, h, channels);
-    std::mt19937 random(seed);
-    for (std::size_t i = 0; i < image.stride() * static_cast<std::size_t>(h); ++i)
-        image.data()[i] = static_cast<std::uint8_t>(random());
-    return image;
-}
+using testing_support::Noise;
 
 Image WholeReduction(const Image& frame, int w, int h) {
     Image view(w, h, 3);

@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 #include <limits>
-#include <random>
 #include <vector>
+
+#include "support/noise_image.h"
 
 namespace gfx {
 namespace {
@@ -68,13 +69,7 @@ TEST(ScaledDrawing, HugeRectanglesOnlyComputeTheVisiblePart) {
     EXPECT_EQ(untouched, Filled(8, 8, 3, 0));
 }
 
-Image Noise(int w, int h, int channels, unsigned seed) {
-    Image image(w, h, channels);
-    std::mt19937 random(seed);
-    for (std::size_t i = 0; i < image.stride() * static_cast<std::size_t>(h); ++i)
-        image.data()[i] = static_cast<std::uint8_t>(random());
-    return image;
-}
+using testing_support::Noise;
 
 // The exact area mean, in real numbers: view pixel (vx, vy) covers the picture area
 // [vx·W/w, (vx + 1)·W/w) × [vy·H/h, (vy + 1)·H/h).
