@@ -39,8 +39,10 @@ std::string FailureMessage(const SeriesReport& report, const std::vector<FileOut
     if (!message.empty()) message += "\n";
     message += CountOf(report.failed, "file") + " could not be written to " + folder + " (" +
                std::to_string(report.written) + " written):\n";
-    for (const FileOutcome& failure : listed)
-        message += "\n" + NameOf(failure.path) + ": " + SystemReason(failure.error);
+    for (const FileOutcome& failure : listed) {
+        message += '\n';
+        message += NameOf(failure.path) + ": " + SystemReason(failure.error);
+    }
     const auto unlisted = report.failed - static_cast<std::int64_t>(listed.size());
     if (unlisted > 0) message += "\n… and " + std::to_string(unlisted) + " more.";
     return message;

@@ -98,9 +98,10 @@ TEST_F(StartUpTest, AnUnreadablePictureIsReportedAndTheChooserOpensWhereTheUserW
     files.answers = {pathIn("clip.tif"), Picture64x36};
     const auto window = ui::OpenMainWindow(studio, files, colours, messages);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(messages.errors, std::vector<std::string>{"\"" + pathIn("clip.tif") +
-                                                        "\" is not a picture this program reads. It reads ICO, BMP, "
-                                                        "PNG and JPEG pictures."});
+    std::string expected = "\"";
+    expected += pathIn("clip.tif");
+    expected += "\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
+    EXPECT_EQ(messages.errors, std::vector<std::string>{expected});
     ASSERT_EQ(files.requests.size(), 2u);
     EXPECT_EQ(files.requests[1].preset, pathIn("clip.tif"));
     EXPECT_EQ(studio.picture.path, Picture64x36);
