@@ -15,7 +15,7 @@ import os
 import shutil
 import sys
 
-from stampello_driver import ABOUT_TITLE, MAIN_TITLE, DriverError, Session, wait_until
+from stampello_driver import ABOUT_TITLE, MAIN_TITLE, DriverError, Session, exit_status, wait_until
 
 PICTURE_WIDTH, PICTURE_HEIGHT = 64, 36
 PICK_AT = (2, 2)
@@ -119,9 +119,7 @@ def main(program, fixture):
     wanted = expected_settings(PICTURE_WIDTH - 1, colour)
     if settings != wanted:
         failures.append("Stampello.ini holds %r, expected %r" % (settings, wanted))
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+    return exit_status(failures)
 
 
 if __name__ == "__main__":

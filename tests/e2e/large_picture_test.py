@@ -13,7 +13,7 @@ import struct
 import sys
 import zlib
 
-from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, wait_until
+from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, exit_status, wait_until
 
 SCREEN = (1920, 1080)
 LARGE = (1920, 1080)
@@ -130,9 +130,7 @@ def main(program):
     anchor = (int(values.get("xText", "-1")), int(values.get("yText", "-1")))
     if abs(anchor[0] - ANCHOR_AT[0]) > 2 or abs(anchor[1] - ANCHOR_AT[1]) > 2:
         failures.append("the anchor is at %s, not near %s" % (anchor, ANCHOR_AT))
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+    return exit_status(failures)
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ import shutil
 import sys
 import time
 
-from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, wait_until
+from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, exit_status, wait_until
 
 MESSAGE_TITLE = CHOOSER_TITLE  # questions and messages carry the program's name too
 RANGE_STOP_MIDDLE = (222, 330)  # RangeStopSpin spans x 185 … 260, y 320 … 340
@@ -110,9 +110,7 @@ def main(program, fixture):
 
     if code != 0:
         failures.append("exit code %d, output:\n%s" % (code, output))
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+    return exit_status(failures)
 
 
 if __name__ == "__main__":

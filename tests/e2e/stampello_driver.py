@@ -37,6 +37,13 @@ def wait_until(what, probe, timeout=WAIT_SECONDS, interval=0.05):
         time.sleep(interval)
 
 
+def exit_status(failures):
+    """Prints each failure and returns the test's exit status: 1 when there is any, else 0."""
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
