@@ -73,9 +73,13 @@ class Session:
         self.process = None
 
     def __enter__(self):
+        # -noreset: without it the server now and then dropped the program's first
+        # connection at start (reset by peer, "could not connect to display"), between once
+        # in 30 and once in 180 starts with three sessions side by side.
         read_end, write_end = os.pipe()
         self._xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as announced:
@@ -105,15 +109,26 @@ class Session:
     # --- the program -------------------------------------------------------------------
 
     def start(self):
-        self.process = subprocess.Popen([self.program], cwd=self.workdir, env=self.env(),
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        # The output goes to a file: a pipe nobody reads until the end could fill and stall
+        # the program.
+        with open(self._output_path(), "wb") as output:
+            self.process = subprocess.Popen([self.program], cwd=self.workdir, env=self.env(),
+                                            stdout=output, stderr=subprocess.STDOUT)
 
     def wait_for_exit(self, timeout=WAIT_SECONDS):
         try:
-            output, _ = self.process.communicate(timeout=timeout)
+            self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise DriverError("the program did not end") from None
-        return self.process.returncode, output.decode(errors="replace")
+        return self.process.returncode, self.output()
+
+    def output(self):
+        """What the program has printed so far, on standard output and error."""
+        with open(self._output_path(), "rb") as output:
+            return output.read().decode(errors="replace")
+
+    def _output_path(self):
+        return os.path.join(self.folder, "program-output.txt")
 
     # --- windows -----------------------------------------------------------------------
 
@@ -128,8 +143,14 @@ class Session:
         return ids.split()[0] if ids else None
 
     def find_window(self, title):
-        """The id of a visible window whose title is exactly `title`, or raises."""
-        return wait_until("window " + title, lambda: self.shown_window(title))
+        """The id of a visible window whose title is exactly `title`, or raises, at once
+        when the program has ended."""
+        def shown():
+            if self.process.poll() is not None:
+                raise DriverError("the program ended (exit code %d) while waiting for window %s; "
+                                  "it printed:\n%s" % (self.process.returncode, title, self.output()))
+            return self.shown_window(title)
+        return wait_until("window " + title, shown)
 
     def _viewable(self, window):
         run = subprocess.run(["xwininfo", "-id", str(window)], env=self.env(), capture_output=True,
