@@ -140,7 +140,7 @@ public:
             messages_.Status(tag + std::to_string(frame) + "/" + std::to_string(frames));
         };
         hooks.fileDone = [&](const core::FileOutcome& outcome) {
-            if (outcome.error == 0) {
+            if (!outcome.error) {
                 written_.insert(SameFileKey(outcome.path));
             } else {
                 messages_.Line("  " + outcome.path + ": " + core::SystemReason(outcome.error));
@@ -150,7 +150,7 @@ public:
                                                             core::EncoderThreadsForThisMachine());
 
         const auto planned = static_cast<std::int64_t>(files.size());
-        const bool whole = report.written == planned && report.failed == 0 && !report.stopped && report.abortError == 0;
+        const bool whole = report.written == planned && report.failed == 0 && !report.stopped && !report.abortError;
         std::string summary =
             tag + (whole ? core::CountOf(report.written, "file") + " written"
                          : std::to_string(report.written) + " of " + core::CountOf(planned, "file") + " written");

@@ -67,7 +67,7 @@ private:
 }  // namespace
 
 std::string SeriesEndSentence(const SeriesReport& report) {
-    if (report.abortError != 0)
+    if (report.abortError)
         return "The disk is full (" + SystemReason(report.abortError) + "), so the series stopped.";
     if (report.stopped) return "The series was stopped.";
     return {};
@@ -107,7 +107,7 @@ std::string SeriesCourse::Write(const Settings& settings, std::string_view outpu
             progressListener_("Writing " + std::to_string(frame) + " of " + std::to_string(frames));
     };
     hooks.fileDone = [&listed](const FileOutcome& outcome) {
-        if (outcome.error != 0 && listed.size() < ListedFailures) listed.push_back(outcome);
+        if (outcome.error && listed.size() < ListedFailures) listed.push_back(outcome);
     };
 
     stopRequested_ = false;
@@ -117,7 +117,7 @@ std::string SeriesCourse::Write(const Settings& settings, std::string_view outpu
     }();
 
     const std::string folder = FolderOf(outputBase);
-    if (report.failed > 0 || report.abortError != 0) {
+    if (report.failed > 0 || report.abortError) {
         messages_.showError(FailureMessage(report, listed, folder));
         return {};
     }

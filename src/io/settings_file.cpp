@@ -9,7 +9,8 @@
 #include "core/path_extension.h"
 #include "io/ini_reader.h"
 #include "io/read_file.h"
-#include "io/replace_file.h"
+#include "core/message_words.h"
+#include "publish/replace_contents.h"
 
 namespace io {
 namespace {
@@ -64,7 +65,7 @@ void AppendSingleLine(std::string& out, const std::string& text) {
 
 }  // namespace
 
-WriteResult SaveSettingsWithReason(const std::string& path, const core::Settings& settings) {
+std::error_code SaveSettingsWithReason(const std::string& path, const core::Settings& settings) {
     std::string out = "\xEF\xBB\xBF\r\n";
     for (const Field& field : kFields) {
         out += field.key;
@@ -76,15 +77,15 @@ WriteResult SaveSettingsWithReason(const std::string& path, const core::Settings
         }
         out += "\r\n";
     }
-    return ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
+    return publish::ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
 
 bool SaveSettings(const std::string& path, const core::Settings& settings) {
-    return SaveSettingsWithReason(path, settings).written();
+    return !SaveSettingsWithReason(path, settings);
 }
 
-std::string SettingsSaveFailureText(const std::string& path, const WriteResult& result) {
-    return "The settings could not be saved to \"" + path + "\": " + result.reason() + ".";
+std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason) {
+    return "The settings could not be saved to \"" + path + "\": " + core::SystemReason(reason) + ".";
 }
 
 int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
