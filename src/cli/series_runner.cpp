@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -99,6 +100,15 @@ std::string SameFileKey(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
+// One spelling per output base: its folder as SameFileKey spells it, then the start of
+// the names as it stands (the names grow from it, so it is not a path of its own).
+std::string SameBaseKey(const std::string& outputBase) {
+    const std::size_t slash = outputBase.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : outputBase.substr(0, slash + 1);
+    const std::string start = slash == std::string::npos ? outputBase : outputBase.substr(slash + 1);
+    return SameFileKey(folder + ".") + "/" + start;
+}
+
 class SeriesRun {
 public:
     SeriesRun(const SeriesRequest& request, std::optional<std::string> settingsFile, Messages& messages,
@@ -111,6 +121,21 @@ public:
         const std::string place =
             std::string("[") + std::to_string(index + 1) + "/" + std::to_string(request_.pictures.size()) + "] ";
         const std::string tag = place + path + ": ";
+        // Every picture of a run has the same range, format and LastText, so one whose
+        // output base has been written already would write the same files. Told from
+        // the names alone, before the picture is read: a long list of one picture costs
+        // no decoding.
+        const std::string outputBase = OutputBaseFor(path, request_.outputDir);
+        const std::string baseKey = SameBaseKey(outputBase);
+        if (const auto earlier = writtenBases_.find(baseKey); earlier != writtenBases_.end()) {
+            messages_.Line(tag + "skipped (counted as failed): " + earlier->second + WrittenEarlier);
+            return false;
+        }
+        // The same picture again, after it failed or was skipped: it would fare the same.
+        if (!triedPictures_.insert(SameFileKey(path)).second) {
+            messages_.Line(tag + "skipped (counted as failed): named earlier in this run");
+            return false;
+        }
         core::BasePicture picture;
         const io::PictureLoad load = io::LoadBasePictureFile(picture, path);
         if (load.result != io::PictureLoad::Result::Loaded) {
@@ -124,8 +149,8 @@ public:
                            " can no longer be read: " + core::SystemReason(error));
             return false;
         }
-        const std::string outputBase = OutputBaseFor(path, request_.outputDir);
         const std::vector<std::string> files = core::SeriesFilePaths(settings, outputBase);
+        core::RemoveSeriesLeftovers(outputBase);
         if (const std::optional<std::string> reason = WhyNotToWrite(files)) {
             messages_.Line(tag + "skipped (counted as failed): " + *reason);
             return false;
@@ -142,6 +167,7 @@ public:
         hooks.fileDone = [&](const core::FileOutcome& outcome) {
             if (!outcome.error) {
                 written_.insert(SameFileKey(outcome.path));
+                writtenBases_.emplace(baseKey, outcome.path);
             } else {
                 messages_.Line("  " + outcome.path + ": " + core::SystemReason(outcome.error));
             }
@@ -165,7 +191,7 @@ private:
     std::optional<std::string> WhyNotToWrite(const std::vector<std::string>& files) const {
         for (const std::string& file : files) {
             if (written_.contains(SameFileKey(file))) {
-                return file + " was written earlier in this run, for another picture of the same name";
+                return file + WrittenEarlier;
             }
         }
         if (request_.force) return std::nullopt;
@@ -180,7 +206,14 @@ private:
     const std::optional<std::string> settingsFile_;
     Messages& messages_;
     const RunOptions& options_;
+    static constexpr char WrittenEarlier[] =
+        " was written earlier in this run, for another picture of the same name";
+
     std::set<std::string> written_;  // every file this run has written, by SameFileKey
+    // Each output base (SameBaseKey) under which this run has written a file, and the
+    // first file written there.
+    std::map<std::string, std::string> writtenBases_;
+    std::set<std::string> triedPictures_;  // every picture this run has tried, by SameFileKey
 };
 
 }  // namespace

@@ -257,12 +257,16 @@ std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_v
     return paths;
 }
 
+void RemoveSeriesLeftovers(std::string_view outputBase) {
+    publish::RemoveLeftoverTemporaryFiles(std::string(outputBase));
+}
+
 SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                          const SeriesHooks& hooks, int encoderThreads, const publish::ByteWriter& writeBytes) {
     const std::optional<OutputFormat> format = OutputFormatFor(settings.Format);
     std::optional<FrameWriter> writer;
     if (format) {
-        publish::RemoveLeftoverTemporaryFiles(std::string(outputBase));
+        RemoveSeriesLeftovers(outputBase);
         writer.emplace(*format, encoderThreads, hooks, writeBytes);
     }
 

@@ -9,7 +9,8 @@
 // replaced, a symbolic link under the name is itself replaced, and a killed series
 // leaves every file either whole or absent. Publication happens on the calling thread,
 // in ascending order of number, the LastText file last, each right before its fileDone.
-// Before the first frame, temporary files a killed series left in the folder are removed.
+// Before the first frame, temporary files a killed series left in the folder are removed
+// (publish/leftovers.h); a file another series is writing there at the same time is not.
 //
 // Only the numbers 0 … 99999 are drawn and written: each has a name of its own, so a
 // later file of a series never replaces an earlier one, and a hand-edited range of
@@ -96,6 +97,11 @@ int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes);
 // the same name in another folder), in the order it writes them; empty when its Format
 // writes no file.
 std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_view outputBase);
+
+// Removes the temporary files a killed series left in the folder of outputBase. A caller
+// that may decide to skip the series (its files exist) calls it first, so that a skipped
+// series leaves the folder as clean as a written one.
+void RemoveSeriesLeftovers(std::string_view outputBase);
 
 // writeBytes carries every byte of the series' files to the disk; tests hand in one that
 // fails.

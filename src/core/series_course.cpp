@@ -90,6 +90,7 @@ bool SeriesCourse::Confirm(const Settings& settings, std::string_view outputBase
         messages_.showError(NothingToWriteMessage(settings, *reason));
         return false;
     }
+    RemoveSeriesLeftovers(outputBase);
     const ExistingFiles existing = ExistingSeriesFiles(SeriesFilePaths(settings, outputBase));
     return existing.count == 0 ||
            messages_.confirm(ReplaceQuestion(existing, FolderOf(outputBase)), "&Replace", "Cancel");

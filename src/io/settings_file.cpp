@@ -88,6 +88,8 @@ std::string SettingsSaveFailureText(const std::string& path, const std::error_co
     return "The settings could not be saved to \"" + path + "\": " + core::SystemReason(reason) + ".";
 }
 
+void RemoveSaveLeftovers(const std::string& path) { publish::RemoveLeftoversBeside(path); }
+
 int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
     std::array<IniKey, std::size(kFields)> keys;
     for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -31,6 +31,9 @@ inline constexpr char DefaultSettingsFile[] = "Stampello.ini";
 // What to tell the user about a save that failed, for example
 // The settings could not be saved to "/clips/night.ini": Permission denied.
 std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason);
+// Removes what saves to `path` that were killed midway left beside the file: temporary
+// files no living save holds. Called at start, before the file is read.
+void RemoveSaveLeftovers(const std::string& path);
 
 // Reads `path` and sets each field whose key it finds, in the order of the record;
 // fields whose key is missing keep their value. Every value is taken as read, also

@@ -9,6 +9,7 @@
 
 #include "base/result.h"
 #include "publish/file_descriptor.h"
+#include "publish/leftovers.h"
 #include "publish/refusal.h"
 #include "publish/temporary_file.h"
 #include "publish/write_all.h"
@@ -113,6 +114,11 @@ std::error_code ReplaceFileContents(const std::string& path, std::span<const std
     if (replaced == std::errc::permission_denied || replaced == std::errc::operation_not_permitted)
         return WriteInPlace(target.value(), bytes);
     return replaced;
+}
+
+void RemoveLeftoversBeside(const std::string& path) {
+    const base::Result<std::string> target = FollowLinks(path);
+    RemoveLeftoverTemporaryFiles(target ? target.value() : path);
 }
 
 }  // namespace publish

@@ -36,4 +36,9 @@ namespace publish {
 
 [[nodiscard]] std::error_code ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Clears the leftovers of saves a killed process left (leftovers.h) from the folder that
+// ReplaceFileContents(path) writes in: the folder of `path`, or of the file its links
+// lead to where they would be followed.
+void RemoveLeftoversBeside(const std::string& path);
+
 }  // namespace publish
