@@ -220,4 +220,34 @@ TEST_F(ProgramTest, AClosedErrorOutputCostsTheMessagesNotTheSeries) {
     }
 }
 
+// Two runs writing into one folder at once, each clearing leftovers before each of its
+// pictures, lose none of each other's files and report no failure.
+TEST_F(ProgramTest, TwoRunsIntoOneFolderLoseNothing) {
+    constexpr int kPicturesEach = 150;
+    fs::create_directory(folder / "in");
+    fs::create_directory(folder / "out");
+    std::vector<std::string> args[2];
+    Names expected;
+    for (int run = 0; run < 2; ++run) {
+        args[run] = {"--create", "--range", "1-2", "--force", "--output-dir", folder / "out"};
+        for (int i = 0; i < kPicturesEach; ++i) {
+            const std::string name = std::string(1, static_cast<char>('a' + run)) + std::to_string(i);
+            clitest::WriteRampPicture(folder / ("in/" + name + ".png"), 16, 9);
+            args[run].push_back(folder / ("in/" + name + ".png"));
+            for (const char* file : {".00001.png", ".00002.png", ".End.png"}) expected.push_back(name + file);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+
+    Started first(args[0], folder.path());
+    Started second(args[1], folder.path());
+    for (Started* program : {&first, &second}) {
+        const int status = program->Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << program->Err();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << program->Err();
+        EXPECT_EQ(program->Err().find("failed"), std::string::npos) << program->Err();
+    }
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "out", "")), expected);
+}
+
 }  // namespace
