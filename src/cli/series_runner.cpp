@@ -17,6 +17,7 @@
 #include "core/message_words.h"
 #include "core/output_names.h"
 #include "core/output_render.h"
+#include "core/printable_name.h"
 #include "core/series_course.h"
 #include "core/series_plan.h"
 #include "core/settings.h"
@@ -27,19 +28,20 @@ namespace cli {
 namespace {
 
 // Lines for the user, and on a terminal one status line that is rewritten in place and
-// erased before the next line.
+// erased before the next line. Texts hold names of files, and a name may hold anything:
+// each text is shown through PrintableName, so no name can drive the terminal.
 class Messages {
 public:
     Messages(std::ostream& out, bool live) : out_(out), live_(live) {}
 
     void Line(const std::string& text) {
         EraseStatus();
-        out_ << text << '\n' << std::flush;
+        out_ << core::PrintableName(text) << '\n' << std::flush;
     }
 
     void Status(const std::string& text) {
         if (!live_) return;
-        out_ << '\r' << text << kEraseToLineEnd << std::flush;
+        out_ << '\r' << core::PrintableName(text) << kEraseToLineEnd << std::flush;
         statusShown_ = true;
     }
 

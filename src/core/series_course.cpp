@@ -6,17 +6,19 @@
 
 #include "core/message_words.h"
 #include "core/output_format.h"
+#include "core/printable_name.h"
 #include "core/series_plan.h"
 
 namespace core {
 namespace {
 
+// The folder and the names as messages show them (printable_name.h).
 std::string FolderOf(std::string_view outputBase) {
     const std::string folder = std::filesystem::path(outputBase).parent_path().string();
-    return folder.empty() ? "." : folder;
+    return folder.empty() ? "." : PrintableName(folder);
 }
 
-std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string NameOf(const std::string& path) { return PrintableName(std::filesystem::path(path).filename().string()); }
 
 // The window adds where the format is chosen; the reason is the command line's too.
 std::string NothingToWriteMessage(const Settings& settings, const std::string& reason) {

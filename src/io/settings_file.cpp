@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/path_extension.h"
+#include "core/printable_name.h"
 #include "io/ini_reader.h"
 #include "io/read_file.h"
 #include "core/message_words.h"
@@ -85,7 +86,7 @@ bool SaveSettings(const std::string& path, const core::Settings& settings) {
 }
 
 std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason) {
-    return "The settings could not be saved to \"" + path + "\": " + core::SystemReason(reason) + ".";
+    return "The settings could not be saved to \"" + core::PrintableName(path) + "\": " + core::SystemReason(reason) + ".";
 }
 
 void RemoveSaveLeftovers(const std::string& path) { publish::RemoveLeftoversBeside(path); }

@@ -391,5 +391,20 @@ TEST_F(CommandLineRunTest, ASkippedPictureStillClearsLeftoversOfAKilledSeries) {
     EXPECT_TRUE(fs::exists(lookAlike));
 }
 
+// A picture whose name holds an escape sequence is named with it escaped, in every line
+// that names it or its files; the files themselves keep their names.
+TEST_F(CommandLineRunTest, NamesWithControlCharactersArePrintedEscaped) {
+    const std::string name = "clip\x1b[2J";
+    const std::string picture = Picture(name + ".png");
+    fs::create_directory(folder / (name + ".00002.png"));
+    EXPECT_EQ(Run({"--create", picture, folder / "gone\x1b]0;x\x07.png", "--range", "1-2"}), ExitFailure);
+    const std::string shown = folder / "clip\\x1b[2J";
+    EXPECT_EQ(err.str(), "  " + shown + ".00002.png: Is a directory\n"
+                         "[1/2] " + shown + ".png: 2 of 3 files written, 1 failed\n"
+                         "[2/2] Cannot open \"" + folder / "gone\\x1b]0;x\\x07.png" + "\": No such file or directory.\n"
+                         "stampello: 2 of 2 pictures failed\n");
+    EXPECT_TRUE(fs::exists(folder / (name + ".00001.png")));
+}
+
 }  // namespace
 }  // namespace cli

@@ -193,6 +193,15 @@ TEST_F(SeriesCourseTest, FailuresAreListedWithTheSystemsReasonTheFirstFiveByName
                                   "\n… and 2 more.");
 }
 
+// A name holding an escape sequence is shown escaped in the window's words too.
+TEST_F(SeriesCourseTest, NamesWithControlCharactersAreShownEscaped) {
+    const std::string at = folder.path().string();
+    SeriesCourse course(messages, Reporting({{at + "/ep\x1b[2J.00001.png", Errno(EISDIR)}}, {0, 1, false, {}}));
+    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0), "");
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0], "1 file could not be written to " + at + " (0 written):\n\nep\\x1b[2J.00001.png: Is a directory");
+}
+
 TEST_F(SeriesCourseTest, AFullDiskOrAStopIsSaidBeforeTheFailures) {
     const std::string at = folder.path().string();
     struct Case {

@@ -319,6 +319,8 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(missingFolder, std::errc::no_such_file_or_directory);
     EXPECT_EQ(SettingsSaveFailureText(inMissingFolder, missingFolder),
               "The settings could not be saved to \"" + inMissingFolder + "\": No such file or directory.");
+    EXPECT_EQ(SettingsSaveFailureText("night\x1b[2J.ini", missingFolder),
+              "The settings could not be saved to \"night\\x1b[2J.ini\": No such file or directory.");
     EXPECT_FALSE(SaveSettings("", core::Settings{}));
     EXPECT_FALSE(SaveSettings("/dev/null", core::Settings{})) << "a device is never written";
 
