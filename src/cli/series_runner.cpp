@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base_picture.h"
@@ -33,30 +35,55 @@ namespace {
 class Messages {
 public:
     Messages(std::ostream& out, bool live) : out_(out), live_(live) {}
+    ~Messages() { Flush(); }
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
 
+    // Shown at once, with the lines held before it.
     void Line(const std::string& text) {
-        EraseStatus();
-        out_ << core::PrintableName(text) << '\n' << std::flush;
+        Hold(text);
+        Flush();
+    }
+
+    // A line told in no time, about a picture that is not read: held, so that a long run
+    // of them costs one write per block instead of one per line, until the next Line,
+    // a status or the end. Held lines show in their order.
+    void QuickLine(const std::string& text) {
+        Hold(text);
+        if (held_.size() >= kHoldBytes) Flush();
     }
 
     void Status(const std::string& text) {
         if (!live_) return;
+        Flush();
         out_ << '\r' << core::PrintableName(text) << kEraseToLineEnd << std::flush;
         statusShown_ = true;
     }
 
 private:
     static constexpr std::string_view kEraseToLineEnd = "\x1b[K";
+    static constexpr std::size_t kHoldBytes = 64 * 1024;
 
-    void EraseStatus() {
-        if (!statusShown_) return;
-        out_ << '\r' << kEraseToLineEnd;
-        statusShown_ = false;
+    void Hold(const std::string& text) {
+        if (statusShown_) {
+            held_ += '\r';
+            held_ += kEraseToLineEnd;
+            statusShown_ = false;
+        }
+        held_ += core::PrintableName(text);
+        held_ += '\n';
+    }
+
+    void Flush() {
+        if (held_.empty()) return;
+        out_ << held_ << std::flush;
+        held_.clear();
     }
 
     std::ostream& out_;
     const bool live_;
     bool statusShown_ = false;
+    std::string held_;
 };
 
 // The settings file the run reads: the one named, else the default one when it exists.
@@ -128,14 +155,14 @@ public:
         // the names alone, before the picture is read: a long list of one picture costs
         // no decoding.
         const std::string outputBase = OutputBaseFor(path, request_.outputDir);
-        const std::string baseKey = SameBaseKey(outputBase);
+        const std::string& baseKey = BaseKeyOf(outputBase);
         if (const auto earlier = writtenBases_.find(baseKey); earlier != writtenBases_.end()) {
-            messages_.Line(tag + "skipped (counted as failed): " + earlier->second + WrittenEarlier);
+            messages_.QuickLine(tag + "skipped (counted as failed): " + earlier->second + WrittenEarlier);
             return false;
         }
         // The same picture again, after it failed or was skipped: it would fare the same.
-        if (!triedPictures_.insert(SameFileKey(path)).second) {
-            messages_.Line(tag + "skipped (counted as failed): named earlier in this run");
+        if (!triedSpellings_.insert(path).second || !triedPictures_.insert(SameFileKey(path)).second) {
+            messages_.QuickLine(tag + "skipped (counted as failed): named earlier in this run");
             return false;
         }
         core::BasePicture picture;
@@ -189,6 +216,14 @@ public:
     }
 
 private:
+    // SameBaseKey, asked of the system once per spelling: a list that names one picture
+    // again and again costs a lookup for each copy.
+    const std::string& BaseKeyOf(const std::string& outputBase) {
+        auto known = baseKeys_.find(outputBase);
+        if (known == baseKeys_.end()) known = baseKeys_.emplace(outputBase, SameBaseKey(outputBase)).first;
+        return known->second;
+    }
+
     // Why the picture's files must not be written; nothing when they may.
     std::optional<std::string> WhyNotToWrite(const std::vector<std::string>& files) const {
         for (const std::string& file : files) {
@@ -216,6 +251,8 @@ private:
     // first file written there.
     std::map<std::string, std::string> writtenBases_;
     std::set<std::string> triedPictures_;  // every picture this run has tried, by SameFileKey
+    std::unordered_set<std::string> triedSpellings_;  // and as spelled, to skip SameFileKey
+    std::unordered_map<std::string, std::string> baseKeys_;  // output base as spelled → SameBaseKey
 };
 
 }  // namespace
