@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -79,6 +80,17 @@ TEST_F(SeriesCourseTest, SettingsThatWriteNothingSaySoAndAskNothing) {
         EXPECT_EQ(messages.errors, std::vector<std::string>{c.message});
     }
     EXPECT_TRUE(messages.questions.empty());
+}
+
+// A series the user declines to write still clears what a killed series left beside it.
+TEST_F(SeriesCourseTest, ADeclinedSeriesStillClearsLeftoversOfAKilledOne) {
+    SeriesCourse course(messages);
+    folder.Write("ep.End.png", "old");
+    const std::string leftover = folder.Write(".~stampello-00c0ffee00c0ffee", "half a picture");
+    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_FALSE(course.Confirm(Range(1, 5), base()));
+    EXPECT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"ep.End.png"});
 }
 
 TEST_F(SeriesCourseTest, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo) {
