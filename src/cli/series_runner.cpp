@@ -216,6 +216,8 @@ public:
     }
 
 private:
+    static constexpr char WrittenEarlier[] = " was written earlier in this run, for another picture of the same name";
+
     // SameBaseKey, asked of the system once per spelling: a list that names one picture
     // again and again costs a lookup for each copy.
     const std::string& BaseKeyOf(const std::string& outputBase) {
@@ -243,9 +245,6 @@ private:
     const std::optional<std::string> settingsFile_;
     Messages& messages_;
     const RunOptions& options_;
-    static constexpr char WrittenEarlier[] =
-        " was written earlier in this run, for another picture of the same name";
-
     std::set<std::string> written_;  // every file this run has written, by SameFileKey
     // Each output base (SameBaseKey) under which this run has written a file, and the
     // first file written there.

@@ -27,7 +27,7 @@ bool NamesANumberedFile(std::string_view lastText, std::int64_t first, std::int6
 }
 
 bool MeansDiskFull(const std::error_code& error) {
-    return error == std::errc::no_space_on_device || error == std::error_code(EDQUOT, std::generic_category());
+    return error == base::ErrnoCode(ENOSPC) || error == base::ErrnoCode(EDQUOT);
 }
 
 // One frame the series draws, and the file it goes to (empty: drawn, not written).
