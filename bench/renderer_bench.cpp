@@ -149,6 +149,23 @@ void ReduceFrameToView(benchmark::State& state) {
 }
 BENCHMARK(ReduceFrameToView)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
+// Laying out and drawing a label that changes on every call, as in a series: two labels in
+// turn, so nothing is reused from the call before.
+void MeasureAndDrawChangingLabel(benchmark::State& state) {
+    gfx::FontEngine engine;
+    auto font = engine.makeFont("Arial", gfx::PixelSizeForPoints(80));
+    gfx::Image canvas = Solid(1920, 1080, 40);
+    const char* labels[] = {"Episode 101", "Episode 102"};
+    int turn = 0;
+    for (auto _ : state) {
+        const char* label = labels[turn ^= 1];
+        const gfx::TextSize size = font->measure(label);
+        gfx::DrawTextTransparent(canvas, *font, label, 100, 100 + size.height, gfx::Rgba{255, 255, 255, 255});
+        benchmark::DoNotOptimize(canvas.data());
+    }
+}
+BENCHMARK(MeasureAndDrawChangingLabel)->Unit(benchmark::kMicrosecond);
+
 // The halo of "888" at 200 points with Border 10 alone: the stamping loop and the fast path.
 gfx::Image LabelGlyphs(int border) {
     gfx::FontEngine engine;
