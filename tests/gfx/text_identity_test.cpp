@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"dejavu_greek", "DejaVu Serif", 29, "\xCE\x95\xCF\x80\xCE\xB5\xCE\xAF\xCF\x83\xCE\xBF\xCE\xB4\xCE\xB9\xCE\xBF 7", "2524c182ebdf2241", "231c61335deff1af"},
         IdentityCase{"dejavu_latin_then_cyrillic", "DejaVu Sans", 41, "Ep 12 \xD0\xA1\xD0\xB5\xD1\x80\xD0\xB8\xD1\x8F", "73a30387ceb326b1", "2397b48b4092d66e"},
         IdentityCase{"liberation_greek_then_latin", "Liberation Sans", 33, "\xCE\x91\xCE\xB2 12 AVA", "c5b16869fb83b03a", "2fe27a4cfef5eddb"},
+        IdentityCase{"second_family_name_condensed", "DejaVu Sans Condensed", 37, "Folge 12", "4d39d6c582cf82c1", "d075b78dd17b690b"},
+        IdentityCase{"second_family_name_light", "DejaVu Sans Light", 37, "Folge 12", "5a16cde795d50c78", "543e516834f0e2de"},
+        IdentityCase{"family_name_in_other_case", "dejavu serif", 37, "Folge 12", "8b59a20da6c5cf8a", "5b9cdc730258eb9d"},
         IdentityCase{"unknown_name_draws_the_fallback_family", "Comic Nonexistent", 30, "End", "5c5b2be63abc6f65", "ce1e0822d370704f"}),
     [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.label); });
 
