@@ -55,7 +55,7 @@ struct Font::Shaper {
 
 namespace {
 
-constexpr std::size_t GlyphCacheBudget = 64u << 20;  // bytes of coverage kept per font
+constexpr std::size_t GlyphCacheBudget = 64u << 20;  // bytes of coverage kept per font, its stand-ins' included
 
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
     return a >= 0 ? (a + b - 1) / b : -((-a) / b);
@@ -150,6 +150,12 @@ std::vector<int> Font::facesOf(const std::vector<char32_t>& characters) {
     for (std::size_t k = 0; k < characters.size(); ++k) {
         const char32_t character = characters[k];
         const int before = k > 0 ? faces[k - 1] : 0;
+        const bool variationSelector = (character >= 0xFE00 && character <= 0xFE0F) ||
+                                       (character >= 0xE0100 && character <= 0xE01EF);
+        if (variationSelector) {
+            faces[k] = before;
+            continue;
+        }
         switch (hb_unicode_general_category(unicode, character)) {
             case HB_UNICODE_GENERAL_CATEGORY_CONTROL:
             case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
@@ -188,6 +194,7 @@ int Font::standInFor(char32_t character) {
         if (standIns_[k]->face_ == entry) return static_cast<int>(k + 1);
     std::unique_ptr<Font> font = Make(entry, pixelSize_, nullptr);
     if (!font || !font->ready() || !font->has(character)) return 0;
+    font->owner_ = this;
     standIns_.push_back(std::move(font));
     return static_cast<int>(standIns_.size());
 }
@@ -285,11 +292,13 @@ const GlyphBitmap& Font::glyph(std::uint32_t index, GlyphBitmap& scratch) {
         scratch = std::move(rendered);
         return scratch;
     }
-    if (cachedBytes_ + rendered.coverage.size() > GlyphCacheBudget) {
-        glyphs_.clear();
-        cachedBytes_ = 0;
+    Font& owner = owner_ != nullptr ? *owner_ : *this;
+    if (owner.cachedBytes_ + rendered.coverage.size() > GlyphCacheBudget) {
+        owner.glyphs_.clear();
+        for (const std::unique_ptr<Font>& standIn : owner.standIns_) standIn->glyphs_.clear();
+        owner.cachedBytes_ = 0;
     }
-    cachedBytes_ += rendered.coverage.size();
+    owner.cachedBytes_ += rendered.coverage.size();
     return glyphs_.emplace(index, std::move(rendered)).first->second;
 }
 
@@ -316,20 +325,16 @@ std::shared_ptr<FaceEntry> FaceStore::openNamed(std::string_view faceName) {
     FcConfig* config = libraries->fontconfig.get();
 
     const handles::FontconfigPattern match = MatchLabelFace(config, faceName);
-    std::optional<FaceLocation> location = LocationOf(match.get());
+    const std::optional<FaceLocation> location = LocationOf(match.get());
     if (!location) return nullptr;
-    std::string family = FamilyOf(match.get());
-    FaceLook look = LookOf(match.get());
+    std::shared_ptr<FaceEntry> entry;
     // A name that is not the family fontconfig drew may name one face of a family.
     if (!FamilyNamed(match.get(), faceName)) {
         if (!catalogue) catalogue.emplace(EnumerateFaces(config));
-        if (const InstalledFace* face = catalogue->exactFace(faceName)) {
-            location = face->location;
-            family = face->families.front();
-            look = face->look;
-        }
+        if (const InstalledFace* face = catalogue->exactFace(faceName))
+            entry = open(face->location, face->families.front(), face->look);
     }
-    std::shared_ptr<FaceEntry> entry = open(*location, std::move(family), look);
+    if (!entry) entry = open(*location, FamilyOf(match.get()), LookOf(match.get()));
     if (entry) byName.emplace(std::string(faceName), entry);
     return entry;
 }

@@ -113,6 +113,7 @@ private:
     const GlyphBitmap& glyph(std::uint32_t index, GlyphBitmap& scratch);
 
     std::shared_ptr<FaceStore> store_;  // null for a stand-in, which has none of its own
+    Font* owner_ = nullptr;  // for a stand-in, the font it stands in for, which owns it
     std::shared_ptr<FaceEntry> face_;
     std::unique_ptr<Shaper> shaper_;
     int pixelSize_ = 0;
@@ -125,7 +126,7 @@ private:
     std::vector<Laid> laid_;
     std::int64_t laidAdvance_ = 0;  // 26.6
     std::unordered_map<std::uint32_t, GlyphBitmap> glyphs_;
-    std::size_t cachedBytes_ = 0;
+    std::size_t cachedBytes_ = 0;  // of this font and its stand-ins
 };
 
 class FontEngine {
