@@ -191,5 +191,33 @@ TEST_F(StandIns, OutlineAndTextDrawTheSameGlyphs) {
             ASSERT_EQ(glyphs.pixel(x, y)[3] != 0, text.pixel(x, y)[0] != 0) << x << ',' << y;
 }
 
+TEST_F(StandIns, AnyMixOfScriptsControlsMarksAndBrokenBytesIsSafe) {
+    // Pieces a hand-edited label may string together in any order: strong letters of both
+    // directions, digits of several scripts, explicit embeddings and isolates left open, marks
+    // with no base, joiners, variation selectors, a character no face has, and broken UTF-8.
+    const char* pieces[] = {"A",  "\xD7\x90",     "\xD8\xB9",     "1",           "\xD9\xA3",     "\xE0\xA5\xA8",
+                            " ",  "\xE2\x80\xAB", "\xE2\x80\xAE", "\xE2\x81\xA7", "\xE2\x80\xAC", "\xE2\x81\xA9",
+                            "(",  "]",            "\xCC\x81",     "\xE0\xA4\xBF", "\xE2\x80\x8D", "\xEF\xB8\x8F",
+                            "\xE7\xAC\xAC", "\xCD\xB8", "\xFF",         "\xE0\xA4",     "\xF0\x9F\x98\x80", "\t"};
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (const char* face : {"Liberation Sans", "Noto Sans Hebrew", "Droid Sans Fallback"}) {
+        auto font = engine.makeFont(face, 24);
+        ASSERT_TRUE(font);
+        Image canvas(120, 40, 3);
+        Image glyphs(120, 40, 4);
+        for (int round = 0; round < 200; ++round) {
+            std::string label;
+            for (std::uint32_t k = next() % 12 + 1; k > 0; --k) label += pieces[next() % std::size(pieces)];
+            const TextSize size = font->measure(label);
+            ASSERT_EQ(size.height, font->ascender() + font->descender()) << label;
+            ASSERT_GE(size.width, 0);
+            for (const PlacedGlyph& glyph : font->placedGlyphs(label)) ASSERT_LT(glyph.cluster, label.size());
+            DrawTextTransparent(canvas, *font, label, 3, 2, Rgba{255, 255, 255, 255});
+            DrawTextAllChannels(glyphs, *font, label, -5, 1, Rgba{255, 255, 255, 255}, Rgba{0, 0, 0, 0});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gfx
