@@ -128,6 +128,14 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepThatComesBackWhole) {
          }},
         {"menu_item", [this] { menuItem(QPoint(2, 2), 5); }},
         {"slider_keys", key("AlphaSlider", Qt::Key_PageDown)},
+        {"slider_drag",
+         [this] {
+             // The signals a drag of the handle gives: pressed, moved, released.
+             auto* slider = control<QSlider>("BorderSlider");
+             slider->setSliderDown(true);
+             for (int position : {3, 5, 8, 6}) slider->setSliderPosition(position);
+             slider->setSliderDown(false);
+         }},
         {"font_list", key("FontCombo", Qt::Key_Down)},
         {"anchor_list", key("AnchorCombo", Qt::Key_Up)},
         {"format_list", key("FormatCombo", Qt::Key_Down)},
