@@ -270,7 +270,7 @@ void MainWindow::connectHandlers() {
         redraw();
     });
     handle(settingsSaveButton_, &QPushButton::clicked, [this] { saveSettingsAs(); });
-    handle(settingsLoadButton_, &QPushButton::clicked, core::LookActionKind::LoadedFile, [this] { loadSettingsFrom(); });
+    handle(settingsLoadButton_, &QPushButton::clicked, LoadedFile, [this] { loadSettingsFrom(); });
     handle(hudCheckBox_, &QCheckBox::clicked, Choice, [this, &s] {
         s.Hud = hudCheckBox_->isChecked() ? 1 : 0;
         redraw();
