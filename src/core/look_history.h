@@ -8,9 +8,9 @@
 // place within JoinInterval of the one before, everything else is a step of its own. Nothing
 // joins across an undo or a redo.
 //
-// The history holds the last `capacity` steps; older ones are forgotten. While paused
-// (a series being written, or the window showing an undone record) it records nothing and
-// undoes nothing. Time is handed in by the caller, so the rules can be tried without waiting.
+// The history holds the last `capacity` steps; older ones are forgotten. While paused (the
+// window pauses it while it shows an undone record) it records nothing and undoes nothing.
+// Time is handed in by the caller, so the rules can be tried without waiting.
 // Qt-free; one thread only.
 
 #include <chrono>

@@ -206,9 +206,8 @@ TEST(LookHistory, PausedItRecordsAndUndoesNothing) {
     Recorder user(history);
     user.act(ListChoice, milliseconds(0));
     {
-        const LookHistory::Pause series(history);
-        // What a handler would record while the window shows an undone record, or while a
-        // series is written.
+        const LookHistory::Pause showing(history);
+        // What a handler would record while the window shows an undone record.
         user.act(ListChoice, milliseconds(1));
         EXPECT_FALSE(history.canUndo());
         EXPECT_FALSE(history.Undo());
