@@ -7,10 +7,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <fstream>
 #include <functional>
@@ -206,8 +208,13 @@ TEST_F(WindowKeysTest, TheFormatBoxTooltipReadsTheEntryInFull) {
     openActive();
     studio.settings.Format = 4;
     window->showSettings();
-    const QString tip = ui::ToolTipWithEntry(*control<QComboBox>("FormatCombo"));
+    auto* format = control<QComboBox>("FormatCombo");
+    const QString tip = ui::ToolTipWithEntry(*format);
     EXPECT_EQ(tip, "The format of the files written\nJPEG 100% (Joint Picture Expert Group)");
+    // What the pointer resting on the box shows.
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), format->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(format, &rest);
+    EXPECT_EQ(QToolTip::text(), tip);
 }
 
 TEST_F(WindowKeysTest, TheReadmeListsEveryKeyAsTheTooltipsSayIt) {
