@@ -1,5 +1,5 @@
-// Labels in one script, written left to right, whose characters are all in the chosen face
-// draw the same bytes as they always have. The digests were taken from the drawing code as it was before
+// Labels in one script and one direction whose characters are all in the chosen face draw
+// the same bytes as they always have. The digests were taken from the drawing code as it was before
 // labels were laid out by direction and script and before faces could stand in for one
 // another; a changed digest means such a label now looks different on every picture made
 // with it.
@@ -43,12 +43,12 @@ struct IdentityCase {
     const char* allChannels;   // digest of the text drawn in all-channels mode
 };
 
-class LatinLabels : public testing::TestWithParam<IdentityCase> {
+class CoveredLabels : public testing::TestWithParam<IdentityCase> {
 protected:
     FontEngine engine;
 };
 
-TEST_P(LatinLabels, DrawTheBytesTheyAlwaysDrew) {
+TEST_P(CoveredLabels, DrawTheBytesTheyAlwaysDrew) {
     const IdentityCase& c = GetParam();
     auto font = engine.makeFont(c.face, c.pixels);
     ASSERT_TRUE(font);
@@ -68,7 +68,7 @@ TEST_P(LatinLabels, DrawTheBytesTheyAlwaysDrew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, LatinLabels,
+    Table, CoveredLabels,
     testing::Values(
         IdentityCase{"arial_number", "Arial", 40, "Ep 1", "00b684c62f2e741e", "6d24881c7418359c"},
         IdentityCase{"arial_zeros", "Arial", 40, "#00007", "f518322a5a17b00c", "c3a5237463dfdd08"},
@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"second_family_name_condensed", "DejaVu Sans Condensed", 37, "Folge 12", "4d39d6c582cf82c1", "d075b78dd17b690b"},
         IdentityCase{"second_family_name_light", "DejaVu Sans Light", 37, "Folge 12", "5a16cde795d50c78", "543e516834f0e2de"},
         IdentityCase{"family_name_in_other_case", "dejavu serif", 37, "Folge 12", "8b59a20da6c5cf8a", "5b9cdc730258eb9d"},
+        IdentityCase{"arabic_word_without_digits", "DejaVu Sans", 45, "\xD8\xA7\xD9\x84\xD8\xAD\xD9\x84\xD9\x82\xD8\xA9", "0a870d933e89c4a9", "e34ba054ea6d5562"},
+        IdentityCase{"hebrew_words_without_digits", "Noto Sans Hebrew", 38, "\xD7\xA4\xD7\xA8\xD7\xA7 \xD7\x90\xD7\x97\xD7\xA8\xD7\x95\xD7\x9F", "b35f4c742af4272e", "440d7a8286e21a2c"},
         IdentityCase{"unknown_name_draws_the_fallback_family", "Comic Nonexistent", 30, "End", "5c5b2be63abc6f65", "ce1e0822d370704f"}),
     [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.label); });
 
