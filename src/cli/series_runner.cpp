@@ -166,7 +166,7 @@ public:
             tag + (whole ? core::CountOf(report.written, "file") + " written"
                          : std::to_string(report.written) + " of " + core::CountOf(planned, "file") + " written");
         if (report.failed != 0) summary += ", " + std::to_string(report.failed) + " failed";
-        if (report.written > 0) summary += "; " + core::LargestFileWords(largest);
+        if (largest > 0) summary += "; " + core::LargestFileWords(largest);
         if (const std::string end = core::SeriesEndSentence(report); !end.empty()) summary += ". " + end;
         if (const std::optional<std::string> skipped = core::WhyLastTextIsNotWritten(settings)) summary += ". " + *skipped;
         messages_.Line(summary);

@@ -1,5 +1,7 @@
 #include "core/series_course.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -48,8 +50,13 @@ std::string FailureMessage(const SeriesReport& report, const std::vector<FileOut
     return message;
 }
 
-std::string DoneLine(const SeriesReport& report, const std::string& folder) {
-    return (report.stopped ? "Stopped: " : "") + CountOf(report.written, "file") + " written to " + folder;
+std::string DoneLine(const SeriesReport& report, const std::string& folder, std::int64_t largest,
+                     const Settings& settings) {
+    std::string line = (report.stopped ? "Stopped: " : "") + CountOf(report.written, "file") + " written to " + folder;
+    if (largest > 0) line += "; " + LargestFileWords(largest);
+    if (const std::optional<std::string> skipped = WhyLastTextIsNotWritten(settings); skipped && !report.stopped)
+        line += ". " + *skipped + ".";
+    return line;
 }
 
 // Marks a series as running for as long as it lives, also when the writer throws.
@@ -85,20 +92,44 @@ void SeriesCourse::setProgressListener(std::function<void(const std::string&)> l
     progressListener_ = std::move(listener);
 }
 
-bool SeriesCourse::Confirm(const Settings& settings, std::string_view outputBase) {
-    if (const std::optional<std::string> reason = WhyNothingToWrite(settings)) {
-        messages_.showError(NothingToWriteMessage(settings, *reason));
-        return false;
-    }
-    const ExistingFiles existing = ExistingSeriesFiles(SeriesFilePaths(settings, outputBase));
-    return existing.count == 0 ||
-           messages_.confirm(ReplaceQuestion(existing, FolderOf(outputBase)), "&Replace", "Cancel");
+bool FolderRefused(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
 }
 
-std::string SeriesCourse::Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
-                                std::function<void()> drainEvents, int encoderThreads) {
+SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view outputBase, const LabelReport& labels,
+                               const std::function<SeriesEstimate()>& estimate) {
+    if (const std::optional<std::string> reason = WhyNothingToWrite(settings)) {
+        messages_.showError(NothingToWriteMessage(settings, *reason));
+        return SeriesGo::Cancel;
+    }
+    if (labels.unlabelled > 0 &&
+        !messages_.confirm(NoLabelSentence(labels) + " Write them anyway?", "&Write Anyway", "Cancel"))
+        return SeriesGo::Cancel;
+    const std::string folder = FolderOf(outputBase);
+    if (estimate) {
+        const SeriesEstimate size = estimate();
+        if (size.files > FilesAskedAbout && !messages_.confirm(ManyFilesQuestion(size), "&Write", "Cancel"))
+            return SeriesGo::Cancel;
+        if (const std::optional<std::string> why = WhySeriesDoesNotFit(size, folder)) {
+            const bool elsewhere = messages_.choose(*why + " Nothing was written.", {AnotherFolderChoice, "Cancel"}) == 0;
+            return elsewhere ? SeriesGo::AnotherFolder : SeriesGo::Cancel;
+        }
+    }
+    const ExistingFiles existing = ExistingSeriesFiles(SeriesFilePaths(settings, outputBase));
+    if (existing.count == 0) return SeriesGo::Write;
+    switch (messages_.choose(ReplaceQuestion(existing, folder), {"&Replace", AnotherFolderChoice, "Cancel"})) {
+        case 0: return SeriesGo::Write;
+        case 1: return SeriesGo::AnotherFolder;
+        default: return SeriesGo::Cancel;
+    }
+}
+
+SeriesEnd SeriesCourse::Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                              std::function<void()> drainEvents, int encoderThreads) {
     if (running_) return {};
     std::vector<FileOutcome> listed;
+    bool folderRefused = false;
+    std::int64_t largest = 0;
     SeriesHooks hooks;
     hooks.drainEvents = std::move(drainEvents);
     hooks.stopRequested = [this] { return stopRequested_; };
@@ -106,8 +137,15 @@ std::string SeriesCourse::Write(const Settings& settings, std::string_view outpu
         if (progressListener_)
             progressListener_("Writing " + std::to_string(frame) + " of " + std::to_string(frames));
     };
-    hooks.fileDone = [&listed](const FileOutcome& outcome) {
-        if (outcome.error != 0 && listed.size() < ListedFailures) listed.push_back(outcome);
+    hooks.fileDone = [&](const FileOutcome& outcome) {
+        if (outcome.error == 0) {
+            std::error_code unknown;
+            const std::uintmax_t size = std::filesystem::file_size(outcome.path, unknown);
+            if (!unknown) largest = std::max(largest, static_cast<std::int64_t>(size));
+            return;
+        }
+        folderRefused = folderRefused || FolderRefused(outcome.error);
+        if (listed.size() < ListedFailures) listed.push_back(outcome);
     };
 
     stopRequested_ = false;
@@ -118,10 +156,14 @@ std::string SeriesCourse::Write(const Settings& settings, std::string_view outpu
 
     const std::string folder = FolderOf(outputBase);
     if (report.failed > 0 || report.abortError != 0) {
-        messages_.showError(FailureMessage(report, listed, folder));
-        return {};
+        const std::string failure = FailureMessage(report, listed, folder);
+        if (!folderRefused && !FolderRefused(report.abortError)) {
+            messages_.showError(failure);
+            return {};
+        }
+        return {{}, messages_.choose(failure, {AnotherFolderChoice, "Close"}) == 0};
     }
-    return DoneLine(report, folder);
+    return {DoneLine(report, folder, largest, settings), false};
 }
 
 void SeriesCourse::RequestStop() {
