@@ -210,6 +210,17 @@ LabelReport JudgeLabels(const SeriesLabels& labels, const Settings& settings, st
     return report;
 }
 
+LabelReport LiveLabelCheck::Check(const Settings& settings, std::int64_t width, std::int64_t height,
+                                  const LabelMeasure& measure) {
+    Inputs inputs{settings.FontName, settings.PreText,  settings.SufText,   settings.LastText, settings.FontSize,
+                  settings.zero,     settings.RangeStart, settings.RangeStop, settings.Format};
+    if (!measured_ || !(*measured_ == inputs)) {
+        labels_ = BoundSeriesLabels(settings, measure);
+        measured_ = std::move(inputs);
+    }
+    return JudgeLabels(labels_, settings, width, height);
+}
+
 std::string NoLabelSentence(const LabelReport& report) {
     const std::string frames = report.unlabelled == 1 ? "1 frame" : std::to_string(report.unlabelled) + " frames";
     return frames + " of this series would carry no label: " + report.whyUnlabelled + ".";

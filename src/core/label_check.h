@@ -88,6 +88,23 @@ struct LabelReport {
 LabelReport JudgeLabels(const SeriesLabels& labels, const Settings& settings, std::int64_t width,
                         std::int64_t height);
 
+// The check while the look is made: BoundSeriesLabels, measured again only when a field
+// that decides the labels' sizes changes (font, size, texts, zero, range, format), so
+// moving the label or changing its colours costs no measure at all.
+class LiveLabelCheck {
+public:
+    LabelReport Check(const Settings& settings, std::int64_t width, std::int64_t height, const LabelMeasure& measure);
+
+private:
+    struct Inputs {
+        std::string fontName, preText, sufText, lastText;
+        std::int64_t fontSize = 0, zero = 0, rangeStart = 0, rangeStop = 0, format = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    std::optional<Inputs> measured_;
+    SeriesLabels labels_;
+};
+
 // "26 frames of this series would carry no label: <why>." Only for unlabelled > 0.
 std::string NoLabelSentence(const LabelReport& report);
 // "\"The End\" is cut at the right edge" — no full stop. Only with a firstCut.

@@ -46,6 +46,7 @@ namespace ui {
 
 class CanvasWidget;
 class PositionMenu;
+class LookStatus;
 class SeriesPanel;
 
 class MainWindow : public QWidget, private core::CanvasView, private core::CanvasListener {
@@ -170,6 +171,7 @@ private:
     QLabel* scaleCaption_ = nullptr;
     PositionMenu* positionMenu_ = nullptr;
     SeriesPanel* seriesPanel_ = nullptr;
+    LookStatus* lookStatus_ = nullptr;
 };
 
 }  // namespace ui
