@@ -19,6 +19,8 @@
 
 #include "codec/decode_picture.h"
 #include "core/output_names.h"
+#include "core/series_course.h"
+#include "core/series_size.h"
 #include "support/temp_folder.h"
 #include "window_fixture.h"
 
@@ -155,10 +157,12 @@ TEST_P(StopTest, StopEndsTheSeriesLeavingOnlyWholeFiles) {
     }
     // Nothing else is left in the folder: no half-written file under another name.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
-    EXPECT_EQ(statusLine(), QString("Stopped: %1 %2 written to %3")
-                                .arg(files.size())
-                                .arg(files.size() == 1 ? "file" : "files")
-                                .arg(folderPath()));
+    const QString stopped =
+        QString("Stopped: %1 %2 written to %3").arg(files.size()).arg(files.size() == 1 ? "file" : "files").arg(folderPath());
+    std::uintmax_t largest = 0;
+    for (const QString& name : files) largest = std::max(largest, std::filesystem::file_size(folder.filePath(name).toStdString()));
+    const QString largestWords = QString::fromStdString("; the largest file is " + core::SizeWords(static_cast<std::int64_t>(largest)));
+    EXPECT_EQ(statusLine(), files.isEmpty() ? stopped : stopped + largestWords);
     EXPECT_EQ(createButton()->text(), "Create");
     EXPECT_EQ(enabledControls().size(), controlCount());
     EXPECT_FALSE(lastRedrawWhileBusy) << "the window is back on the example frame";
