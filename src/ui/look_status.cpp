@@ -8,8 +8,8 @@
 
 namespace ui {
 
-LookStatus::LookStatus(Studio& studio, SeriesPanel& panel, std::function<void()> lookChanged)
-    : QObject(&panel), studio_(studio), panel_(panel), lookChanged_(std::move(lookChanged)) {
+LookStatus::LookStatus(Studio& studio, SeriesPanel& panel, std::function<void(const core::Settings&)> applyLook)
+    : QObject(&panel), studio_(studio), panel_(panel), applyLook_(std::move(applyLook)) {
     connect(&panel_, &SeriesPanel::offerTaken, this, &LookStatus::takeOffer);
 }
 
@@ -35,10 +35,10 @@ std::string LookStatus::offer() const {
 
 void LookStatus::takeOffer() {
     if (!designedOn_) return;
-    studio_.settings = core::ScaledLook(studio_.settings, *designedOn_,
-                                        {studio_.picture.width(), studio_.picture.height()});
+    const core::Settings scaled =
+        core::ScaledLook(studio_.settings, *designedOn_, {studio_.picture.width(), studio_.picture.height()});
     designedOn_.reset();
-    if (lookChanged_) lookChanged_();
+    if (applyLook_) applyLook_(scaled);
     update();
 }
 

@@ -6,8 +6,8 @@
 // a click scales it, and an ignored offer leaves every value as it is.
 //
 // The Studio and the panel are not owned and must outlive this object, a child of the
-// panel. `lookChanged` is called after the offer has changed the settings, to show them in
-// the controls and redraw.
+// panel. A taken offer hands the scaled settings to `applyLook`, the window's one way of
+// changing the look (so the step can be undone), which shows them and redraws.
 
 #include <QObject>
 
@@ -26,7 +26,7 @@ class LookStatus : public QObject {
     Q_OBJECT
 
 public:
-    LookStatus(Studio& studio, SeriesPanel& panel, std::function<void()> lookChanged);
+    LookStatus(Studio& studio, SeriesPanel& panel, std::function<void(const core::Settings&)> applyLook);
 
     // Checks the labels of the current settings and says what it finds. Cheap while only
     // the label's place or colours change.
@@ -44,7 +44,7 @@ private:
 
     Studio& studio_;
     SeriesPanel& panel_;
-    std::function<void()> lookChanged_;
+    std::function<void(const core::Settings&)> applyLook_;
     core::LiveLabelCheck check_;
     // The size of the picture the look was made on, while the picture shown differs.
     std::optional<core::PictureSize> designedOn_;
