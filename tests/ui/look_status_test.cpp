@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -109,6 +110,15 @@ TEST_F(LookStatusTest, ASmallerPictureOffersToScaleTheLabelAndIgnoredChangesNoth
     EXPECT_EQ(studio.settings.Border, 1);
     EXPECT_EQ(control<QLabel>("FontSizeLabel")->text(), "32");
     EXPECT_EQ(status()->text(), "") << "the label is whole on the picture, and the offer is taken";
+
+    // Taken, the offer is one step of the look's history.
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(studio.settings.xText, 1650);
+    EXPECT_EQ(studio.settings.FontSize, 96);
+    EXPECT_EQ(control<QLabel>("FontSizeLabel")->text(), "96");
 
     // The same size again offers nothing.
     files.answers = {pictureFile("same.png", 640, 360)};
