@@ -1,5 +1,6 @@
 #include "cli/series_runner.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,12 +17,15 @@
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
+#include "core/label_check.h"
+#include "core/look_scale.h"
 #include "core/message_words.h"
 #include "core/output_names.h"
 #include "core/output_render.h"
 #include "core/printable_name.h"
 #include "core/series_course.h"
 #include "core/series_plan.h"
+#include "core/series_size.h"
 #include "core/settings.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
@@ -178,6 +182,8 @@ public:
                            " can no longer be read: " + core::SystemReason(error));
             return false;
         }
+        if (request_.designSize)
+            settings = core::ScaledLook(settings, *request_.designSize, {picture.width(), picture.height()});
         const std::vector<std::string> files = core::SeriesFilePaths(settings, outputBase);
         core::RemoveSeriesLeftovers(outputBase);
         if (const std::optional<std::string> reason = WhyNotToWrite(files)) {
@@ -188,6 +194,8 @@ public:
         core::FrameRenderer renderer(settings, picture);
         renderer.setDpi(CommandLineDpi);
         const core::RenderForOutput render = core::RenderForOutputWith(renderer);
+        if (!LabelsAndSpaceAllow(tag, settings, picture, renderer, render, outputBase)) return false;
+        std::int64_t largest = 0;
         core::SeriesHooks hooks;
         hooks.stopRequested = options_.stopRequested;
         hooks.progress = [&](std::int64_t frame, std::int64_t frames) {
@@ -197,6 +205,9 @@ public:
             if (!outcome.error) {
                 written_.insert(SameFileKey(outcome.path));
                 writtenBases_.emplace(baseKey, outcome.path);
+                std::error_code unknown;
+                const std::uintmax_t size = std::filesystem::file_size(outcome.path, unknown);
+                if (!unknown) largest = std::max(largest, static_cast<std::int64_t>(size));
             } else {
                 messages_.Line("  " + outcome.path + ": " + core::SystemReason(outcome.error));
             }
@@ -210,7 +221,9 @@ public:
             tag + (whole ? core::CountOf(report.written, "file") + " written"
                          : std::to_string(report.written) + " of " + core::CountOf(planned, "file") + " written");
         if (report.failed != 0) summary += ", " + std::to_string(report.failed) + " failed";
+        if (largest > 0) summary += "; " + core::LargestFileWords(largest);
         if (const std::string end = core::SeriesEndSentence(report); !end.empty()) summary += ". " + end;
+        if (const std::optional<std::string> skipped = core::WhyLastTextIsNotWritten(settings)) summary += ". " + *skipped;
         messages_.Line(summary);
         return whole;
     }
@@ -224,6 +237,28 @@ private:
         auto known = baseKeys_.find(outputBase);
         if (known == baseKeys_.end()) known = baseKeys_.emplace(outputBase, SameBaseKey(outputBase)).first;
         return known->second;
+    }
+
+    // Whether the picture's labels and the folder's free space let the series be written;
+    // says why not, and warns of the first label cut by an edge.
+    bool LabelsAndSpaceAllow(const std::string& tag, const core::Settings& settings, const core::BasePicture& picture,
+                             core::FrameRenderer& renderer, const core::RenderForOutput& render,
+                             const std::string& outputBase) {
+        const core::LabelMeasure measure = [&renderer](std::string_view label) { return renderer.measureLabel(label); };
+        const core::LabelReport labels = core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings,
+                                                            picture.width(), picture.height());
+        if (labels.unlabelled > 0) {
+            messages_.Line(tag + "not written: " + core::NoLabelSentence(labels));
+            return false;
+        }
+        if (labels.firstCut) messages_.Line(tag + "warning: " + core::CutLabelWords(labels) + ".");
+        const std::string folder = std::filesystem::path(outputBase).parent_path().string();
+        const core::SeriesEstimate estimate = core::EstimateSeries(settings, render);
+        if (const std::optional<std::string> why = core::WhySeriesDoesNotFit(estimate, folder.empty() ? "." : folder)) {
+            messages_.Line(tag + "not written: " + *why);
+            return false;
+        }
+        return true;
     }
 
     // Why the picture's files must not be written; nothing when they may.

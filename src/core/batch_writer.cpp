@@ -13,18 +13,11 @@
 #include "core/output_format.h"
 #include "core/output_names.h"
 #include "core/png_series_starts.h"
+#include "core/series_plan.h"
 #include "publish/leftovers.h"
 
 namespace core {
 namespace {
-
-// True when the LastText file would take the name of a numbered file of this series.
-bool NamesANumberedFile(std::string_view lastText, std::int64_t first, std::int64_t last) {
-    if (lastText.size() != 5 || !std::all_of(lastText.begin(), lastText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const std::int64_t n = std::stoll(std::string(lastText));
-    return n >= first && n <= last;
-}
 
 bool MeansDiskFull(const std::error_code& error) {
     return error == base::ErrnoCode(ENOSPC) || error == base::ErrnoCode(EDQUOT);
@@ -43,18 +36,15 @@ std::vector<PlannedFrame> PlanSeries(const Settings& settings, std::string_view 
     const auto pathFor = [&](const std::string& stem) { return format ? stem + format->extension : std::string(); };
 
     std::vector<PlannedFrame> frames;
-    // n ≤ RangeStop + 1 without computing RangeStop + 1, which can overflow.
-    const bool hasLastFrame = settings.RangeStart <= settings.RangeStop ||
-                              settings.RangeStart - 1 == settings.RangeStop;
-    const std::int64_t first = std::max(settings.RangeStart, MinFileNumber);
-    const std::int64_t last = std::min(settings.RangeStop, MaxFileNumber);
+    const bool hasLastFrame = DrawsLastFrame(settings);
+    const auto [first, last] = WrittenNumbers(settings);
     if (first <= last) frames.reserve(static_cast<std::size_t>(last - first) + 2);
     for (std::int64_t n = first; n <= last; ++n)
         frames.push_back({std::to_string(n), false, pathFor(base + FileNumber(n))});
 
     if (hasLastFrame) {
         const std::string& lastText = settings.LastText;
-        const bool nameStands = CanStandInFileName(lastText) && !NamesANumberedFile(lastText, first, last);
+        const bool nameStands = !WhyLastTextIsNotWritten(settings);
         frames.push_back({lastText, true, nameStands ? pathFor(base + lastText) : std::string()});
     }
     return frames;

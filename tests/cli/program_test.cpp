@@ -99,6 +99,16 @@ private:
     bool waited_ = false;
 };
 
+// The error stream less the largest file's size, which the fonts decide (tested on its
+// own, with the command line's summary, in series_runner_test).
+std::string LessSizes(std::string text) {
+    for (std::size_t at; (at = text.find("; the largest file is ")) != std::string::npos;) {
+        const std::size_t end = text.find_first_of(".\n", text.find(' ', at + 22));
+        text.erase(at, end - at);
+    }
+    return text;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() { clitest::WriteRampPicture(folder / "pic.png", 64, 36); }
@@ -107,13 +117,13 @@ protected:
 };
 
 TEST_F(ProgramTest, WritesWithoutADisplayAndReadsTheDefaultSettingsFileOfItsFolder) {
-    const std::string settings = "Format = 1\r\nRangeStop = 2\r\nLastText = Fin\r\n";
+    const std::string settings = "Format = 1\r\nRangeStop = 2\r\nLastText = Fin\r\nFontSize = 8\r\n";
     folder.Write("Stampello.ini", settings);
     Started program({"--create", "pic.png"}, folder.path());
     const int status = program.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << program.Err();
     EXPECT_EQ(WEXITSTATUS(status), 0) << program.Err();
-    EXPECT_EQ(program.Err(), "[1/1] pic.png: 3 files written\n");
+    EXPECT_EQ(LessSizes(program.Err()), "[1/1] pic.png: 3 files written\n");
     EXPECT_EQ(program.Out(), "");
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "")),
               (Names{"Stampello.ini", "pic.00001.jpg", "pic.00002.jpg", "pic.Fin.jpg", "pic.png"}));
@@ -130,7 +140,11 @@ struct StatusCase {
     friend void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {};
+// The label fits the 64 × 36 picture: no warning about it.
+class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {
+protected:
+    ProgramStatusTest() { folder.Write("Stampello.ini", "FontSize = 8\r\n"); }
+};
 
 TEST_P(ProgramStatusTest, Exits) {
     const StatusCase& c = GetParam();
@@ -139,7 +153,7 @@ TEST_P(ProgramStatusTest, Exits) {
     ASSERT_TRUE(WIFEXITED(status)) << program.Err();
     EXPECT_EQ(WEXITSTATUS(status), c.status) << program.Err();
     EXPECT_EQ(program.Out(), c.out);
-    EXPECT_TRUE(program.Err().starts_with(c.errStart)) << program.Err();
+    EXPECT_TRUE(LessSizes(program.Err()).starts_with(c.errStart)) << program.Err();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,7 +197,7 @@ TEST_P(ProgramSignalTest, StopsBetweenFramesAndEndsTheProgramByTheSignal) {
     ASSERT_TRUE(WIFSIGNALED(status)) << program.Err();
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_TRUE(NoTemporaryFile(folder.path()));
-    EXPECT_NE(program.Err().find(" written. The series was stopped.\n"), std::string::npos) << program.Err();
+    EXPECT_NE(LessSizes(program.Err()).find(" written. The series was stopped.\n"), std::string::npos) << program.Err();
     auto files = FilesStartingWith(folder.path(), "");
     files.erase("pic.png");
     EXPECT_LT(files.size(), 100000u);
