@@ -90,7 +90,7 @@ TEST_F(CommandLineRunTest, AnOutputFolderGetsTheSameNames) {
 // at 96 DPI, under the picture's own output base in `into`.
 void WriteAsTheWindowDoes(const std::string& picturePath, const core::Settings& settings, const fs::path& into) {
     core::BasePicture picture;
-    io::LoadBasePictureFile(picture, picturePath);
+    ASSERT_EQ(io::LoadBasePictureFile(picture, picturePath).result, io::PictureLoad::Result::Loaded);
     core::FrameRenderer renderer(settings, picture);
     renderer.setDpi(96);
     const core::RenderForOutput render = core::RenderForOutputWith(renderer);
