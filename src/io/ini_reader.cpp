@@ -1,6 +1,7 @@
 #include "io/ini_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace io {
@@ -20,6 +21,17 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 constexpr std::uint8_t kBom[] = {0xEF, 0xBB, 0xBF};
+
+// Where the first of `stops` (at most a few bytes) stands in `bytes`; their size when
+// none does. Each search runs at memory speed and only up to the nearest stop found so far.
+std::size_t FirstOf(std::span<const std::uint8_t> bytes, std::string_view stops) {
+    std::size_t first = bytes.size();
+    for (const char stop : stops) {
+        const void* found = std::memchr(bytes.data(), static_cast<unsigned char>(stop), first);
+        if (found) first = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
+    }
+    return first;
+}
 
 }  // namespace
 
@@ -45,6 +57,17 @@ void IniIntegerParser::Feed(char c) {
 }
 
 bool IniIntegerParser::Done() const { return stage_ == Stage::Done; }
+
+bool IniIntegerParser::Unchanged(char c) const {
+    constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
+    switch (stage_) {
+        case Stage::Blanks: return IsBlank(c);
+        case Stage::Digits:
+            return (c == '0' && magnitude_ == 0) || (c >= '0' && c <= '9' && magnitude_ == kMaxMagnitude);
+        case Stage::Done: return true;
+    }
+    return false;
+}
 
 std::int64_t IniIntegerParser::Value() const {
     constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
@@ -94,13 +117,8 @@ void IniReader::Finish() {
 
 void IniReader::FeedEncoded(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i < bytes.size() && stage_ != Stage::Stopped; ++i) {
-        if (stage_ == Stage::SkipLine) {
-            // Nothing of the line is kept; only its end matters.
-            const auto end = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(),
-                                          [](std::uint8_t b) { return IsLineEnd(static_cast<char>(b)); });
-            i = static_cast<std::size_t>(end - bytes.begin());
-            if (i == bytes.size()) break;
-        }
+        i += PassOver(bytes.subspan(i));
+        if (i == bytes.size()) break;
         const std::uint8_t b = bytes[i];
         if (utf8_ || b < 0x80) {
             FeedUtf8(static_cast<char>(b));
@@ -110,6 +128,31 @@ void IniReader::FeedEncoded(std::span<const std::uint8_t> bytes) {
             FeedUtf8(static_cast<char>(0x80 | (b & 0x3F)));
         }
     }
+}
+
+std::size_t IniReader::PassOver(std::span<const std::uint8_t> bytes) {
+    const auto count = [&](auto unchanged) {
+        return static_cast<std::size_t>(std::find_if_not(bytes.begin(), bytes.end(), unchanged) - bytes.begin());
+    };
+    const auto blank = [](std::uint8_t b) { return IsBlank(static_cast<char>(b)); };
+    switch (stage_) {
+        case Stage::SkipLine: return FirstOf(bytes, "\r\n");
+        case Stage::LineStart:
+            return count([](std::uint8_t b) { return IsBlank(static_cast<char>(b)) || IsLineEnd(static_cast<char>(b)); });
+        case Stage::Key:
+            if (keyTooLong_) return FirstOf(bytes, "=\r\n");
+            {
+                const std::size_t blanks = count(blank);
+                keyBlanks_ += blanks;
+                return blanks;
+            }
+        case Stage::ValueStart: return count(blank);
+        case Stage::Value:
+            if (keys_[target_].kind != IniValueKind::Integer) return 0;
+            return count([this](std::uint8_t b) { return integer_.Unchanged(static_cast<char>(b)); });
+        case Stage::Stopped: return bytes.size();
+    }
+    return 0;
 }
 
 void IniReader::FeedUtf8(char c) {
