@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -325,6 +327,27 @@ TEST_P(BatchWriterTest, WriteFailingMidFileKeepsTheOldFile) {
     ASSERT_EQ(outcomes.size(), 4u);
     EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
     EXPECT_EQ(outcomes[1].error, EIO);
+    EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
+}
+
+// An encoder that throws (here out of memory on the second file, std::bad_alloc as a
+// very large frame would) fails that file with the reason; the series goes on, leaves no
+// temporary file, and every thread of the pool is joined before WriteSeries returns.
+TEST_P(BatchWriterTest, EncoderThatThrowsFailsItsFileOnly) {
+    const std::string old = root.Write("clips/ep.00002.png", "the old picture");
+    writeBytes = [](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+        if (target.ends_with("ep.00002.png")) throw std::bad_alloc();
+        return codec::WriteToFile(target, fd, bytes);
+    };
+    const SeriesReport report = Run(Range(1, 3));
+    EXPECT_EQ(testing_support::ReadText(old), "the old picture");
+    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}))
+        << "no temporary file is left";
+    EXPECT_EQ(report.written, 3);
+    EXPECT_EQ(report.failed, 1);
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
+    EXPECT_EQ(outcomes[1].error, ENOMEM);
     EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
 }
 
