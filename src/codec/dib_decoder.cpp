@@ -233,20 +233,25 @@ void DecodeUncompressed(std::span<const std::uint8_t> bytes, const Layout& layou
 // bitmap, 0 2 dx dy move, 0 n absolute run of n pixels padded to an even byte count.
 // A run that would step past the end of its row is damage: each pixel the data sets is
 // then one of the picture's, so the work is bounded by the data and the picture's size.
-// False when the data is damaged.
-bool DecodeRunLength(std::span<const std::uint8_t> bytes, const Layout& layout, gfx::Image& image) {
+// Without an image the data is only checked, runs passed over whole, so that damaged data
+// is refused before the picture's memory is taken. False when the data is damaged.
+bool DecodeRunLength(std::span<const std::uint8_t> bytes, const Layout& layout, gfx::Image* image) {
     const DibHeader& header = layout.header;
     const bool nibbles = header.bitCount == 4;
     ByteReader reader(bytes, layout.pixelStart);
     if (!reader.ok()) return false;
     std::int64_t x = 0, row = 0;
-    auto put = [&](int index) { PutColour(OutputPixel(image, header, row, x++), layout.palette[index]); };
+    auto put = [&](int index) { PutColour(OutputPixel(*image, header, row, x++), layout.palette[index]); };
     while (row < header.height) {
         const int count = reader.u8();
         const int value = reader.u8();
         if (!reader.ok()) return false;
         if (count > 0) {
             if (count > header.width - x) return false;
+            if (!image) {
+                x += count;
+                continue;
+            }
             for (int i = 0; i < count; ++i) put(nibbles ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
             continue;
         }
@@ -265,6 +270,11 @@ bool DecodeRunLength(std::span<const std::uint8_t> bytes, const Layout& layout, 
                 if (value > header.width - x) return false;
                 const int dataBytes = nibbles ? (value + 1) / 2 : value;
                 if (static_cast<std::size_t>(dataBytes + dataBytes % 2) > reader.remaining()) return false;
+                if (!image) {
+                    reader.skip(static_cast<std::size_t>(dataBytes + dataBytes % 2));
+                    x += value;
+                    break;
+                }
                 for (int i = 0; i < value; ++i) {
                     if (nibbles) {
                         if (i % 2 == 0) {
@@ -355,14 +365,15 @@ Decoded DecodeDib(std::span<const std::uint8_t> bytes, std::size_t headerPositio
     layout.pixelStart = pixelPosition.value_or(reader.position());
     layout.rowBytes = (static_cast<std::uint64_t>(header.width) * header.bitCount + 31) / 32 * 4;
 
-    // Checked before allocating, so a short file cannot claim a huge picture's memory.
+    // Checked before allocating, so a short or damaged file cannot claim a huge picture's memory.
     if (!runLength && !UncompressedDataFits(bytes, layout)) return DecodeError::Damaged(format + " pixel data");
+    if (runLength && !DecodeRunLength(bytes, layout, nullptr)) return DecodeError::Damaged(format + " RLE pixel data");
 
     const bool alphaFromPixels = !runLength && StoredAlphaUsed(bytes, layout);
     const bool icon = container == DibContainer::Icon;
     gfx::Image image(static_cast<int>(header.width), static_cast<int>(header.height), icon || alphaFromPixels ? 4 : 3);
     if (runLength) {
-        if (!DecodeRunLength(bytes, layout, image)) return DecodeError::Damaged(format + " RLE pixel data");
+        DecodeRunLength(bytes, layout, &image);  // checked above
     } else {
         DecodeUncompressed(bytes, layout, image);
     }

@@ -22,6 +22,39 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 constexpr std::uint8_t kBom[] = {0xEF, 0xBB, 0xBF};
 
+// Eight bytes at a time where a word allows, then one at a time: the length of the run at
+// the start of `bytes` of which `word` accepts every 8-byte group and `byte` every byte.
+template <typename Word, typename Byte>
+std::size_t RunLength(std::span<const std::uint8_t> bytes, Word word, Byte byte) {
+    std::size_t i = 0;
+    for (std::uint64_t group; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&group, bytes.data() + i, 8);
+        if (!word(group)) break;
+    }
+    while (i < bytes.size() && byte(bytes[i])) ++i;
+    return i;
+}
+
+constexpr std::uint64_t EveryByte(std::uint8_t b) { return 0x0101010101010101u * b; }
+
+std::size_t RunOfBlanks(std::span<const std::uint8_t> bytes) {
+    return RunLength(bytes, [](std::uint64_t group) { return group == EveryByte(' '); },
+                     [](std::uint8_t b) { return IsBlank(static_cast<char>(b)); });
+}
+
+std::size_t RunOfZeros(std::span<const std::uint8_t> bytes) {
+    return RunLength(bytes, [](std::uint64_t group) { return group == EveryByte('0'); },
+                     [](std::uint8_t b) { return b == '0'; });
+}
+
+std::size_t RunOfDigits(std::span<const std::uint8_t> bytes) {
+    // Each byte's high nibble is 3 and its low one stays below 16 when 6 is added.
+    const auto eightDigits = [](std::uint64_t group) {
+        return ((group & EveryByte(0xF0)) | (((group + EveryByte(0x06)) & EveryByte(0xF0)) >> 4)) == EveryByte(0x33);
+    };
+    return RunLength(bytes, eightDigits, [](std::uint8_t b) { return b >= '0' && b <= '9'; });
+}
+
 // Where the first of `stops` (at most a few bytes) stands in `bytes`; their size when
 // none does. Each search runs at memory speed and only up to the nearest stop found so far.
 std::size_t FirstOf(std::span<const std::uint8_t> bytes, std::string_view stops) {
@@ -58,15 +91,12 @@ void IniIntegerParser::Feed(char c) {
 
 bool IniIntegerParser::Done() const { return stage_ == Stage::Done; }
 
-bool IniIntegerParser::Unchanged(char c) const {
+IniIntegerParser::Passable IniIntegerParser::Passes() const {
     constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
-    switch (stage_) {
-        case Stage::Blanks: return IsBlank(c);
-        case Stage::Digits:
-            return (c == '0' && magnitude_ == 0) || (c >= '0' && c <= '9' && magnitude_ == kMaxMagnitude);
-        case Stage::Done: return true;
-    }
-    return false;
+    if (stage_ == Stage::Blanks) return Passable::Blanks;
+    if (stage_ != Stage::Digits) return Passable::Nothing;  // done: its reader stops feeding
+    if (magnitude_ == 0) return Passable::Zeros;
+    return magnitude_ == kMaxMagnitude ? Passable::Digits : Passable::Nothing;
 }
 
 std::int64_t IniIntegerParser::Value() const {
@@ -131,25 +161,28 @@ void IniReader::FeedEncoded(std::span<const std::uint8_t> bytes) {
 }
 
 std::size_t IniReader::PassOver(std::span<const std::uint8_t> bytes) {
-    const auto count = [&](auto unchanged) {
-        return static_cast<std::size_t>(std::find_if_not(bytes.begin(), bytes.end(), unchanged) - bytes.begin());
-    };
-    const auto blank = [](std::uint8_t b) { return IsBlank(static_cast<char>(b)); };
     switch (stage_) {
         case Stage::SkipLine: return FirstOf(bytes, "\r\n");
         case Stage::LineStart:
-            return count([](std::uint8_t b) { return IsBlank(static_cast<char>(b)) || IsLineEnd(static_cast<char>(b)); });
+            return RunLength(bytes, [](std::uint64_t group) { return group == EveryByte(' ') || group == EveryByte('\n'); },
+                             [](std::uint8_t b) { return IsBlank(static_cast<char>(b)) || IsLineEnd(static_cast<char>(b)); });
         case Stage::Key:
             if (keyTooLong_) return FirstOf(bytes, "=\r\n");
             {
-                const std::size_t blanks = count(blank);
+                const std::size_t blanks = RunOfBlanks(bytes);
                 keyBlanks_ += blanks;
                 return blanks;
             }
-        case Stage::ValueStart: return count(blank);
+        case Stage::ValueStart: return RunOfBlanks(bytes);
         case Stage::Value:
             if (keys_[target_].kind != IniValueKind::Integer) return 0;
-            return count([this](std::uint8_t b) { return integer_.Unchanged(static_cast<char>(b)); });
+            switch (integer_.Passes()) {
+                case IniIntegerParser::Passable::Blanks: return RunOfBlanks(bytes);
+                case IniIntegerParser::Passable::Zeros: return RunOfZeros(bytes);
+                case IniIntegerParser::Passable::Digits: return RunOfDigits(bytes);
+                case IniIntegerParser::Passable::Nothing: return 0;
+            }
+            return 0;
         case Stage::Stopped: return bytes.size();
     }
     return 0;

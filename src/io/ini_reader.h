@@ -33,9 +33,11 @@ public:
     void Feed(char c);
     // True once a character has ended the number: no later one changes the value.
     bool Done() const;
-    // True when feeding `c` now would change nothing (a blank before the sign, a leading
-    // zero, a digit after the value has saturated), so a run of such can be passed over.
-    bool Unchanged(char c) const;
+    // Which characters, fed now, would change nothing, so that a run of them can be
+    // passed over: blanks before the sign, leading zeros, or any digit once the value
+    // has saturated.
+    enum class Passable { Nothing, Blanks, Zeros, Digits };
+    Passable Passes() const;
     std::int64_t Value() const;
 
 private:
