@@ -11,6 +11,9 @@
 //   peak_MiB           peak resident memory of a process that answers once, above its idle
 //   picture_MiB        the decoded picture the file claims (3 bytes a pixel)
 // Run with --benchmark_repetitions and read the medians; the machine may be shared.
+//
+// With --write-small-set=FOLDER it writes small versions of the same files instead (the
+// fixtures in tests/fixtures/hostile and the fuzzing seeds) and ends.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -161,6 +164,26 @@ const bool kRegistered = [] {
     return true;
 }();
 
+// Each file of the set at a few kilobytes: what it is answered stays the same.
+void WriteSmallSet(const std::string& folder) {
+    hostile_files::WriteTextChunkPng(folder + "/text_chunks.png", 3);
+    hostile_files::WriteRunsPastTheRowBmp(folder + "/runs_past_the_row.bmp", 4096);
+    hostile_files::WritePngWithJunk(folder + "/png_then_junk.png", 4096);
+    hostile_files::WriteEndlessSettingsLine(folder + "/endless_key.ini", 4096);
+    hostile_files::WriteEndlessSettingsNumber(folder + "/endless_number.ini", 4096);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::string writeSmall = "--write-small-set=";
+    if (argc == 2 && std::string(argv[1]).rfind(writeSmall, 0) == 0) {
+        WriteSmallSet(std::string(argv[1]).substr(writeSmall.size()));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
