@@ -9,7 +9,7 @@
 //   TooLarge     — `width` × `height` is the size the picture claims; `limit` says which
 //                  cap of codec/pixel_limits.h it passes.
 //   Unsupported  — a sound picture of a variant this program does not read; `where` names
-//                  it: "BMP compression JPEG", "JPEG colour space 0".
+//                  it: "BMP compression JPEG", "BMP pixels of 7 bits".
 
 #include <cstdint>
 #include <string>

@@ -69,7 +69,7 @@ std::optional<DecodeError> ReadHeader(ByteReader& reader, DibContainer container
             header.masks[3] = reader.u32();
         }
     } else if (reader.ok()) {
-        return DecodeError::Unsupported(FormatOf(container) + " header of " + std::to_string(header.size) + " bytes");
+        return DecodeError::Unsupported(FormatOf(container) + " headers of " + std::to_string(header.size) + " bytes");
     }
     if (!reader.ok()) return DecodeError::Damaged(FormatOf(container) + " header");
     header.topDown = storedHeight < 0;
@@ -104,7 +104,7 @@ std::optional<DecodeError> DepthAndCompressionRefusal(const DibHeader& header, D
                                   header.compression == BiRle8 || header.compression == BiRle4 ||
                                   header.compression == BiBitfields || header.compression == BiAlphaBitfields;
     if (!knownCompression) return DecodeError::Unsupported(format + " compression " + CompressionName(header.compression));
-    if (!knownDepth) return DecodeError::Unsupported(format + " of " + std::to_string(bits) + " bits a pixel");
+    if (!knownDepth) return DecodeError::Unsupported(format + " pixels of " + std::to_string(bits) + " bits");
     return DecodeError::Damaged(format + " header");
 }
 

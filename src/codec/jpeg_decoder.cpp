@@ -139,8 +139,8 @@ std::optional<DecodeError> StartDecompressing(Decompressor* decompressor, const 
         case JCS_CMYK:
         case JCS_YCCK: info->out_color_space = JCS_CMYK; break;
         default:
-            return DecodeError::Unsupported("JPEG colour space of " + std::to_string(info->num_components) +
-                                            " components");
+            return DecodeError::Unsupported("JPEG pictures of " + std::to_string(info->num_components) +
+                                            " unknown colour components");
     }
     jpeg_start_decompress(info);
     if (decompressor->trap.dataEnded) return Damage(*decompressor);

@@ -104,12 +104,13 @@ bool Feed(png_structp png, png_infop info, const std::uint8_t* data, std::size_t
     return true;
 }
 
-// Where the chunk starting at `position` ends (length, type, data, checksum), as stored;
-// past the end of the bytes when they are cut short.
 std::uint32_t BigEndian32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
+
+// Where the chunk starting at `position` ends (length, type, data, checksum), as stored;
+// past the end of the bytes when they are cut short.
 
 std::uint64_t ChunkEnd(std::span<const std::uint8_t> bytes, std::size_t position) {
     if (bytes.size() - position < 4) return std::uint64_t{bytes.size()} + 1;

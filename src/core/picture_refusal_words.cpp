@@ -26,8 +26,8 @@ std::string LimitWords(codec::DecodeError::Limit limit) {
 std::string PictureRefusalText(std::string_view file, codec::PictureFormat format, const codec::DecodeError& error) {
     using Kind = codec::DecodeError::Kind;
     const std::string shown(file);
-    const std::string cannotBeRead =
-        shown + " looks like a " + FormatName(format) + " picture but cannot be read: ";
+    const std::string cannotBeRead = shown + " looks like " + (format == codec::PictureFormat::Ico ? "an " : "a ") +
+                                     FormatName(format) + " picture but cannot be read: ";
     switch (error.kind) {
         case Kind::NotAPicture: break;
         case Kind::Damaged: return cannotBeRead + "it is damaged (" + error.where + ").";

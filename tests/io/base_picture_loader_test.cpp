@@ -108,6 +108,8 @@ TEST(LoadBasePicture, FailuresKeepThePictureAndTellWhy) {
     const Bytes jpegStart = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
     const Bytes bmpPalette = test_pictures::EncodeBmp({40, 1, 1, 8, 0, 0, {}, {0, 0, 0, 0}, {}});
     const Bytes bmpJpeg = test_pictures::EncodeBmp({40, 1, 1, 0, 4, 0, {}, {}, {0xFF, 0xD8, 0xFF, 0xD9}});
+    const Bytes icoRle = test_pictures::EncodeIco(
+        {{4, 4, 8, test_pictures::EncodeDib({40, 4, 8, 8, 1, 2, {}, {0, 0, 0, 0, 255, 255, 255, 0}, {0, 1}})}});
     const std::string notAPicture = " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
     struct Case {
         const char* label;
@@ -138,6 +140,8 @@ TEST(LoadBasePicture, FailuresKeepThePictureAndTellWhy) {
          " is too large: 16384 \u00d7 4097 pixels; the limit is 67108864 pixels in all."},
         {"BMP holding a JPEG", folder.Write("jpeg.bmp", bmpJpeg), Result::Refused, 0, codec::PictureFormat::Bmp,
          " looks like a BMP picture but cannot be read: this program does not read BMP compression JPEG."},
+        {"icon of run-length pixels", folder.Write("runs.ico", icoRle), Result::Refused, 0, codec::PictureFormat::Ico,
+         " looks like an ICO picture but cannot be read: this program does not read ICO compression RLE8."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
