@@ -98,7 +98,7 @@ std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_v
 
 // writeBytes carries every byte of the series' files to the disk; tests hand in one that
 // fails.
-SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+[[nodiscard]] SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                          const SeriesHooks& hooks, int encoderThreads,
                          const codec::ByteWriter& writeBytes = codec::WriteToFile);
 

@@ -95,7 +95,7 @@ void WriteAsTheWindowDoes(const std::string& picturePath, const core::Settings& 
     renderer.setDpi(96);
     const core::RenderForOutput render = core::RenderForOutputWith(renderer);
     const std::string base = (into / fs::path(core::OutputBase(picturePath)).filename()).string();
-    core::WriteSeries(settings, base, render, {}, 0);
+    EXPECT_EQ(core::WriteSeries(settings, base, render, {}, 0).failed, 0);
 }
 
 struct SettingsCase {

@@ -394,7 +394,7 @@ TEST_P(BatchWriterTest, PublishesInOrderEachRightBeforeItsReport) {
                   static_cast<std::ptrdiff_t>(standing))
             << "no other picture in the folder";
     };
-    WriteSeries(Range(1, 8), OutputBase(Clips("ep.jpg")), renderer.callback(), hooks, GetParam());
+    EXPECT_EQ(WriteSeries(Range(1, 8), OutputBase(Clips("ep.jpg")), renderer.callback(), hooks, GetParam()).written, 9);
     EXPECT_EQ(standingAtReport, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
@@ -490,7 +490,7 @@ TEST(BatchWriterDrain, OncePerFileAfterTheFile) {
     std::vector<std::size_t> filesAtDrain;
     SeriesHooks hooks;
     hooks.drainEvents = [&] { filesAtDrain.push_back(folder.Names().size()); };
-    WriteSeries(Range(1, 4), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 0);
+    EXPECT_EQ(WriteSeries(Range(1, 4), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 0).written, 5);
     EXPECT_EQ(filesAtDrain, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
 }
 
@@ -500,7 +500,9 @@ TEST(BatchWriterPipelined, SameBytesAsInline) {
         TempFolder inlineFolder;
         TempFolder pooledFolder;
         FakeRenderer renderer(160, 90);
-        WriteSeries(Range(1, 12, "End", format), OutputBase(inlineFolder / "ep.jpg"), renderer.callback(), {}, 0);
+        EXPECT_EQ(
+            WriteSeries(Range(1, 12, "End", format), OutputBase(inlineFolder / "ep.jpg"), renderer.callback(), {}, 0).written,
+            13);
         int drains = 0;
         SeriesHooks hooks;
         hooks.drainEvents = [&] { ++drains; };
