@@ -38,7 +38,11 @@ TEST(HostileFiles, PicturesLoadOrAreRefusedWithTheirReason) {
             EXPECT_EQ(picture.image.pixel(63, 35)[0], static_cast<std::uint8_t>(63 * 4));
             EXPECT_EQ(picture.image.pixel(63, 35)[1], static_cast<std::uint8_t>(35 * 7));
         } else {
-            EXPECT_EQ(io::PictureLoadFailureText(load), "\"" + Fixture(c.file) + "\"" + c.message);
+            std::string expected = "\"";  // joined step by step: GCC 12 at -O3 misreads the one-line join
+            expected += Fixture(c.file);
+            expected += "\"";
+            expected += c.message;
+            EXPECT_EQ(io::PictureLoadFailureText(load), expected);
             EXPECT_FALSE(picture.present());
         }
     }
