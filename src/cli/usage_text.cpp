@@ -38,7 +38,10 @@ clip.00050.png and clip.End.png.
 
 Progress and failures go to standard error, one line per picture.
 Exit status: 0 every file was written; 1 a picture or a file failed, or a picture was
-skipped (the other pictures are still done); 2 the arguments are wrong.
+skipped (the other pictures are still done); 2 the arguments are wrong. An interrupt,
+a termination request or a hang-up stops between frames, leaves every file whole or
+absent, and ends the program by that signal; a closed standard error costs only the
+messages.
 
 Keys of the settings file, one "key = value" a line:
 )";
