@@ -93,7 +93,10 @@ void BM_WindowCreate(benchmark::State& state) {
     if (!job.ready) state.SkipWithError("the job's files cannot be written");
     core::Settings settings;
     core::BasePicture picture;
-    io::LoadBasePictureFile(picture, job.picturePath);
+    if (io::LoadBasePictureFile(picture, job.picturePath).result != io::PictureLoad::Result::Loaded) {
+        state.SkipWithError("the picture does not load");
+        return;
+    }
     settings.xText = picture.width() / 2;
     settings.yText = picture.height() / 2;
     io::LoadSettings(job.settingsPath, settings);

@@ -7,9 +7,10 @@
 #include "codec/decode_picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const gfx::Image image = codec::DecodePicture(std::span(data, size));
+    const codec::Decoded decoded = codec::DecodePicture(std::span(data, size));
     // Read the last pixel so that a wrongly sized buffer shows up under the sanitizers.
-    if (!image.empty()) {
+    if (decoded) {
+        const gfx::Image& image = decoded.value();
         volatile std::uint8_t last = image.data()[image.stride() * image.height() - 1];
         static_cast<void>(last);
     }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <span>
+#include <utility>
 
 #include "about/date_mask.h"
 #include "about/program_identity.h"
@@ -28,8 +29,9 @@ ProgramAboutAssets LoadProgramAboutAssets() {
     (void)registered;
     ProgramAboutAssets assets;
     const QByteArray logo = Resource(":/about/logo.png");
-    assets.logo = codec::DecodePicture(
+    codec::Decoded decodedLogo = codec::DecodePicture(
         std::span(reinterpret_cast<const std::uint8_t*>(logo.constData()), static_cast<std::size_t>(logo.size())));
+    if (decodedLogo) assets.logo = std::move(decodedLogo).value();
     assets.credits = Resource(":/about/credits.txt").toStdString();
     assets.license = Resource(":/about/license.txt").toStdString();
     return assets;

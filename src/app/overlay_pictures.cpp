@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "codec/decode_picture.h"
 
@@ -15,8 +16,9 @@ gfx::Image DecodeResource(const char* name) {
     QFile file(QString::fromLatin1(name));
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
-    return codec::DecodePicture(std::span<const std::uint8_t>(
+    codec::Decoded decoded = codec::DecodePicture(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    return decoded ? std::move(decoded).value() : gfx::Image();
 }
 
 }  // namespace

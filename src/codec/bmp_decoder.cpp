@@ -19,11 +19,11 @@ bool LooksLikeBmp(std::span<const std::uint8_t> bytes) {
     return reader.ok() && b == 'B' && m == 'M' && reserved1 == 0 && reserved2 == 0;
 }
 
-gfx::Image DecodeBmp(std::span<const std::uint8_t> bytes) {
-    if (!LooksLikeBmp(bytes)) return {};
+Decoded DecodeBmp(std::span<const std::uint8_t> bytes) {
+    if (!LooksLikeBmp(bytes)) return DecodeError{};
     ByteReader reader(bytes, 10);
     const std::uint32_t pixelOffset = reader.u32();
-    if (!reader.ok()) return {};
+    if (!reader.ok()) return DecodeError::Damaged("BMP file header");
     return DecodeDib(bytes, FileHeaderSize, pixelOffset, DibContainer::BmpFile);
 }
 

@@ -15,7 +15,7 @@ PictureFormat RecognisePicture(std::span<const std::uint8_t> bytes) {
     return PictureFormat::Unknown;
 }
 
-gfx::Image DecodePicture(std::span<const std::uint8_t> bytes) {
+Decoded DecodePicture(std::span<const std::uint8_t> bytes) {
     switch (RecognisePicture(bytes)) {
         case PictureFormat::Ico: return DecodeIco(bytes);
         case PictureFormat::Bmp: return DecodeBmp(bytes);
@@ -23,7 +23,7 @@ gfx::Image DecodePicture(std::span<const std::uint8_t> bytes) {
         case PictureFormat::Jpeg: return DecodeJpeg(bytes);
         case PictureFormat::Unknown: break;
     }
-    return {};
+    return DecodeError{};
 }
 
 }  // namespace codec

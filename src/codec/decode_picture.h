@@ -9,22 +9,24 @@
 // Any other content (TGA and TIFF included) is refused.
 //
 // The result is 3-channel RGB, or 4-channel RGBA (straight alpha) when the picture
-// carries transparency. Failure — unknown format, damaged or truncated data, a size over
-// the pixel cap of codec/pixel_limits.h — is an empty Image. The bytes are only read,
-// never kept; the call neither throws nor writes anything outside its result.
+// carries transparency. On failure the reason (codec/decode_error.h): not a picture of a
+// format this program reads, damaged or truncated data (and where), a size over the pixel
+// cap of codec/pixel_limits.h, or a variant of a format this program does not read. The
+// bytes are only read, never kept, and only as far as the decoder needs them (nothing
+// after a PNG's last row, for instance). The call writes nothing outside its result; it
+// throws only std::bad_alloc, when memory for the picture cannot be had.
 
 #include <cstdint>
 #include <span>
 
-#include "gfx/image.h"
+#include "codec/decode_error.h"
 
 namespace codec {
 
-gfx::Image DecodePicture(std::span<const std::uint8_t> bytes);
+Decoded DecodePicture(std::span<const std::uint8_t> bytes);
 
 // The format whose signature the bytes carry, by the order above: the decoder DecodePicture
-// would use. Unknown when none matches. So an empty result of DecodePicture means damaged
-// (or too large) data when this names a format, and a format without a decoder otherwise.
+// would use. Unknown when none matches, and then DecodePicture answers NotAPicture.
 enum class PictureFormat { Unknown, Ico, Bmp, Png, Jpeg };
 PictureFormat RecognisePicture(std::span<const std::uint8_t> bytes);
 

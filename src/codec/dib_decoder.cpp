@@ -2,6 +2,8 @@
 
 #include <array>
 #include <bit>
+#include <optional>
+#include <string>
 
 #include "codec/byte_reader.h"
 #include "codec/pixel_limits.h"
@@ -37,7 +39,10 @@ struct DibHeader {
     bool alphaMaskInHeader = false;
 };
 
-bool ReadHeader(ByteReader& reader, DibContainer container, DibHeader& header) {
+// "BMP" or "ICO": the format named in a reason.
+std::string FormatOf(DibContainer container) { return container == DibContainer::Icon ? "ICO" : "BMP"; }
+
+std::optional<DecodeError> ReadHeader(ByteReader& reader, DibContainer container, DibHeader& header) {
     header.size = reader.u32();
     std::int64_t storedHeight = 0;
     if (header.size == CoreHeaderSize) {
@@ -63,14 +68,44 @@ bool ReadHeader(ByteReader& reader, DibContainer container, DibHeader& header) {
             header.alphaMaskInHeader = true;
             header.masks[3] = reader.u32();
         }
-    } else {
-        return false;
+    } else if (reader.ok()) {
+        return DecodeError::Unsupported(FormatOf(container) + " headers of " + std::to_string(header.size) + " bytes");
     }
-    if (!reader.ok()) return false;
+    if (!reader.ok()) return DecodeError::Damaged(FormatOf(container) + " header");
     header.topDown = storedHeight < 0;
     header.height = storedHeight < 0 ? -storedHeight : storedHeight;
     if (container == DibContainer::Icon) header.height /= 2;
-    return SizeWithinLimits(header.width, header.height);
+    return SizeRefusal(header.width, header.height, FormatOf(container) + " header");
+}
+
+bool DepthAndCompressionAgree(const DibHeader& header);
+
+std::string CompressionName(std::uint32_t compression) {
+    switch (compression) {
+        case BiRgb: return "none";
+        case BiRle8: return "RLE8";
+        case BiRle4: return "RLE4";
+        case BiBitfields: return "bitfields";
+        case 4: return "JPEG";
+        case 5: return "PNG";
+        case BiAlphaBitfields: return "alpha bitfields";
+        default: return std::to_string(compression);
+    }
+}
+
+// A depth or compression this decoder has no code for is a variant it does not read; a
+// known compression at a depth it cannot have is damage.
+std::optional<DecodeError> DepthAndCompressionRefusal(const DibHeader& header, DibContainer container) {
+    if (DepthAndCompressionAgree(header)) return std::nullopt;
+    const std::string format = FormatOf(container);
+    const int bits = header.bitCount;
+    const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    const bool knownCompression = header.size == CoreHeaderSize || header.compression == BiRgb ||
+                                  header.compression == BiRle8 || header.compression == BiRle4 ||
+                                  header.compression == BiBitfields || header.compression == BiAlphaBitfields;
+    if (!knownCompression) return DecodeError::Unsupported(format + " compression " + CompressionName(header.compression));
+    if (!knownDepth) return DecodeError::Unsupported(format + " pixels of " + std::to_string(bits) + " bits");
+    return DecodeError::Damaged(format + " header");
 }
 
 bool DepthAndCompressionAgree(const DibHeader& header) {
@@ -196,21 +231,27 @@ void DecodeUncompressed(std::span<const std::uint8_t> bytes, const Layout& layou
 
 // Run-length data: pairs of (count, index) and escapes 0 0 end of line, 0 1 end of
 // bitmap, 0 2 dx dy move, 0 n absolute run of n pixels padded to an even byte count.
-bool DecodeRunLength(std::span<const std::uint8_t> bytes, const Layout& layout, gfx::Image& image) {
+// A run that would step past the end of its row is damage: each pixel the data sets is
+// then one of the picture's, so the work is bounded by the data and the picture's size.
+// Without an image the data is only checked, runs passed over whole, so that damaged data
+// is refused before the picture's memory is taken. False when the data is damaged.
+bool DecodeRunLength(std::span<const std::uint8_t> bytes, const Layout& layout, gfx::Image* image) {
     const DibHeader& header = layout.header;
     const bool nibbles = header.bitCount == 4;
     ByteReader reader(bytes, layout.pixelStart);
     if (!reader.ok()) return false;
     std::int64_t x = 0, row = 0;
-    auto put = [&](int index) {
-        if (x < header.width && row < header.height) PutColour(OutputPixel(image, header, row, x), layout.palette[index]);
-        ++x;
-    };
+    auto put = [&](int index) { PutColour(OutputPixel(*image, header, row, x++), layout.palette[index]); };
     while (row < header.height) {
         const int count = reader.u8();
         const int value = reader.u8();
         if (!reader.ok()) return false;
         if (count > 0) {
+            if (count > header.width - x) return false;
+            if (!image) {
+                x += count;
+                continue;
+            }
             for (int i = 0; i < count; ++i) put(nibbles ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
             continue;
         }
@@ -226,7 +267,14 @@ bool DecodeRunLength(std::span<const std::uint8_t> bytes, const Layout& layout, 
                 if (!reader.ok()) return false;
                 break;
             default: {
+                if (value > header.width - x) return false;
                 const int dataBytes = nibbles ? (value + 1) / 2 : value;
+                if (static_cast<std::size_t>(dataBytes + dataBytes % 2) > reader.remaining()) return false;
+                if (!image) {
+                    reader.skip(static_cast<std::size_t>(dataBytes + dataBytes % 2));
+                    x += value;
+                    break;
+                }
                 for (int i = 0; i < value; ++i) {
                     if (nibbles) {
                         if (i % 2 == 0) {
@@ -239,7 +287,6 @@ bool DecodeRunLength(std::span<const std::uint8_t> bytes, const Layout& layout, 
                     }
                 }
                 if (dataBytes % 2 == 1) reader.u8();
-                if (!reader.ok()) return false;
                 break;
             }
         }
@@ -274,14 +321,17 @@ int DibBitCount(std::span<const std::uint8_t> bytes, std::size_t headerPosition)
     return reader.ok() ? bitCount : 0;
 }
 
-gfx::Image DecodeDib(std::span<const std::uint8_t> bytes, std::size_t headerPosition,
-                     std::optional<std::size_t> pixelPosition, DibContainer container) {
+Decoded DecodeDib(std::span<const std::uint8_t> bytes, std::size_t headerPosition,
+                  std::optional<std::size_t> pixelPosition, DibContainer container) {
+    const std::string format = FormatOf(container);
     ByteReader reader(bytes, headerPosition);
     Layout layout;
     DibHeader& header = layout.header;
-    if (!ReadHeader(reader, container, header) || !DepthAndCompressionAgree(header)) return {};
+    if (auto refusal = ReadHeader(reader, container, header)) return std::move(*refusal);
+    if (auto refusal = DepthAndCompressionRefusal(header, container)) return std::move(*refusal);
     const bool runLength = header.compression == BiRle8 || header.compression == BiRle4;
-    if (container == DibContainer::Icon && runLength) return {};
+    if (container == DibContainer::Icon && runLength)
+        return DecodeError::Unsupported(format + " compression " + CompressionName(header.compression));
 
     reader = ByteReader(bytes, headerPosition + header.size);
     if (header.compression == BiBitfields && !header.masksInHeader) {
@@ -294,14 +344,14 @@ gfx::Image DecodeDib(std::span<const std::uint8_t> bytes, std::size_t headerPosi
                                              : std::array<std::uint32_t, 4>{0xFF0000, 0x00FF00, 0x0000FF, 0};
         if (container == DibContainer::Icon && header.bitCount == 32) header.masks[3] = 0xFF000000;
     }
-    if (!reader.ok()) return {};
+    if (!reader.ok()) return DecodeError::Damaged(format + " bitfield masks");
 
     // The palette; depths above 8 may carry one as a hint, which only moves the pixels.
     const std::size_t entrySize = header.size == CoreHeaderSize ? 3 : 4;
     const std::uint64_t maxEntries = header.bitCount <= 8 ? std::uint64_t{1} << header.bitCount : 0;
     std::uint64_t entries = header.coloursUsed;
     if (header.bitCount <= 8 && (entries == 0 || entries > maxEntries)) entries = maxEntries;
-    if (entries > reader.remaining() / entrySize) return {};
+    if (entries > reader.remaining() / entrySize) return DecodeError::Damaged(format + " palette");
     for (std::uint64_t i = 0; i < entries; ++i) {
         Colour colour;
         colour.b = reader.u8();
@@ -310,19 +360,20 @@ gfx::Image DecodeDib(std::span<const std::uint8_t> bytes, std::size_t headerPosi
         if (entrySize == 4) reader.u8();
         if (i < layout.palette.size()) layout.palette[i] = colour;
     }
-    if (!reader.ok()) return {};
+    if (!reader.ok()) return DecodeError::Damaged(format + " palette");
 
     layout.pixelStart = pixelPosition.value_or(reader.position());
     layout.rowBytes = (static_cast<std::uint64_t>(header.width) * header.bitCount + 31) / 32 * 4;
 
-    // Checked before allocating, so a short file cannot claim a huge picture's memory.
-    if (!runLength && !UncompressedDataFits(bytes, layout)) return {};
+    // Checked before allocating, so a short or damaged file cannot claim a huge picture's memory.
+    if (!runLength && !UncompressedDataFits(bytes, layout)) return DecodeError::Damaged(format + " pixel data");
+    if (runLength && !DecodeRunLength(bytes, layout, nullptr)) return DecodeError::Damaged(format + " RLE pixel data");
 
     const bool alphaFromPixels = !runLength && StoredAlphaUsed(bytes, layout);
     const bool icon = container == DibContainer::Icon;
     gfx::Image image(static_cast<int>(header.width), static_cast<int>(header.height), icon || alphaFromPixels ? 4 : 3);
     if (runLength) {
-        if (!DecodeRunLength(bytes, layout, image)) return {};
+        DecodeRunLength(bytes, layout, &image);  // checked above
     } else {
         DecodeUncompressed(bytes, layout, image);
     }

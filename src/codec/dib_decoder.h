@@ -9,8 +9,8 @@
 // Choices where files disagree in practice:
 //   - Palette indices past the stored palette give black.
 //   - RLE pixels that the data never sets (delta moves, early end of line or bitmap) are
-//     black; runs past the end of a row are clipped; data that ends before the
-//     end-of-bitmap mark and before the last row fails.
+//     black; a run past the end of its row is damage, and so is data that ends before
+//     the end-of-bitmap mark and before the last row.
 //   - Uncompressed 16- and 32-bit data without bitfields is 5-5-5 and 8-8-8: the fourth
 //     byte of a 32-bit BI_RGB pixel is ignored, as most writers leave it undefined.
 //   - Bitfields with a non-zero alpha mask give an alpha channel, unless every pixel's
@@ -21,7 +21,7 @@
 #include <optional>
 #include <span>
 
-#include "gfx/image.h"
+#include "codec/decode_error.h"
 
 namespace codec {
 
@@ -34,9 +34,10 @@ enum class DibContainer {
 
 // `bytes` holds the DIB header at `headerPosition`. `pixelPosition`, when given, is where
 // the pixel data starts; otherwise it follows the header, bitfield masks and palette.
-// Empty Image on any damage, an unsupported variant, or a size over the pixel cap.
-gfx::Image DecodeDib(std::span<const std::uint8_t> bytes, std::size_t headerPosition,
-                     std::optional<std::size_t> pixelPosition, DibContainer container);
+// On failure the reason (codec/decode_error.h), naming the part as "BMP …" or "ICO …" by
+// the container: damage, a variant not read, or a size over the pixel cap.
+Decoded DecodeDib(std::span<const std::uint8_t> bytes, std::size_t headerPosition,
+                  std::optional<std::size_t> pixelPosition, DibContainer container);
 
 // The bit count stored in the DIB header at `headerPosition`, 0 when unreadable.
 int DibBitCount(std::span<const std::uint8_t> bytes, std::size_t headerPosition);

@@ -51,12 +51,13 @@ bool LooksLikeIco(std::span<const std::uint8_t> bytes) {
     return reader.ok() && reserved == 0 && type == 1;
 }
 
-gfx::Image DecodeIco(std::span<const std::uint8_t> bytes) {
-    if (!LooksLikeIco(bytes)) return {};
+Decoded DecodeIco(std::span<const std::uint8_t> bytes) {
+    if (!LooksLikeIco(bytes)) return DecodeError{};
     ByteReader reader(bytes, 4);
     const std::uint16_t count = reader.u16();
     constexpr std::size_t DirectoryEntrySize = 16;
-    if (!reader.ok() || count == 0 || reader.remaining() / DirectoryEntrySize < count) return {};
+    if (!reader.ok() || count == 0 || reader.remaining() / DirectoryEntrySize < count)
+        return DecodeError::Damaged("ICO directory");
 
     std::vector<Entry> entries;
     entries.reserve(count);
@@ -68,10 +69,10 @@ gfx::Image DecodeIco(std::span<const std::uint8_t> bytes) {
         entry.directoryBitCount = reader.u16();
         const std::uint32_t size = reader.u32();
         const std::uint32_t offset = reader.u32();
-        if (!reader.ok()) return {};
+        if (!reader.ok()) return DecodeError::Damaged("ICO directory");
         entry.width = width == 0 ? 256 : width;
         entry.height = height == 0 ? 256 : height;
-        if (offset >= bytes.size() || size > bytes.size() - offset) return {};
+        if (offset >= bytes.size() || size > bytes.size() - offset) return DecodeError::Damaged("ICO directory");
         entry.data = bytes.subspan(offset, size);
         entries.push_back(entry);
     }

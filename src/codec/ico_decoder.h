@@ -8,19 +8,20 @@
 // field; when that is 0 (many writers leave it so) it is read from the embedded picture:
 // the DIB header's bit count, or for a PNG its bit depth times its samples per pixel.
 //
-// The result is RGBA for DIB entries, RGB or RGBA for PNG entries; an empty Image when
-// the file is damaged or the chosen entry fails to decode (no other entry is tried).
+// The result is RGBA for DIB entries, RGB or RGBA for PNG entries. On failure the reason
+// (codec/decode_error.h): a damaged directory, or why the chosen entry failed (no other
+// entry is tried); NotAPicture when the bytes are no icon at all.
 
 #include <cstdint>
 #include <span>
 
-#include "gfx/image.h"
+#include "codec/decode_error.h"
 
 namespace codec {
 
 // True when the bytes start with the reserved word 0 and the type word 1 (icon).
 bool LooksLikeIco(std::span<const std::uint8_t> bytes);
 
-gfx::Image DecodeIco(std::span<const std::uint8_t> bytes);
+Decoded DecodeIco(std::span<const std::uint8_t> bytes);
 
 }  // namespace codec

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "codec/pixel_limits.h"
@@ -102,19 +104,31 @@ struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorTrap trap{};
     ScanBudget budget{};
+    bool headerRead = false;  // so that a failure tells the header from the image data
 };
 
 // The two functions below hold setjmp; libjpeg longjmps back into them on any error.
 // They keep no object with a destructor in their frame, so the jump skips nothing.
 
-bool StartDecompressing(Decompressor* decompressor, const std::uint8_t* data, std::size_t size) {
+// Why libjpeg stopped: the scan budget, data that ended early, or other damage in the
+// header (before it was read whole) or in the image data.
+DecodeError Damage(const Decompressor& decompressor) {
+    if (decompressor.budget.spent > decompressor.budget.limit) return DecodeError::Damaged("JPEG scans, far too many");
+    if (!decompressor.headerRead) return DecodeError::Damaged("JPEG header");
+    if (decompressor.trap.dataEnded) return DecodeError::Damaged("JPEG image data, cut short");
+    return DecodeError::Damaged("JPEG image data");
+}
+
+// Nothing when the decompressor is ready to give rows, else why not.
+std::optional<DecodeError> StartDecompressing(Decompressor* decompressor, const std::uint8_t* data, std::size_t size) {
     jpeg_decompress_struct* info = &decompressor->info;
-    if (setjmp(decompressor->trap.jump)) return false;
+    if (setjmp(decompressor->trap.jump)) return Damage(*decompressor);
     jpeg_create_decompress(info);
     info->progress = &decompressor->budget.manager;
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
-    if (!SizeWithinLimits(info->image_width, info->image_height)) return false;
+    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return DecodeError::Damaged("JPEG header");
+    decompressor->headerRead = true;
+    if (auto refusal = SizeRefusal(info->image_width, info->image_height, "JPEG header")) return refusal;
     std::int64_t pictureBlocks = 0;
     for (int i = 0; i < info->num_components; ++i) pictureBlocks += BlocksOf(info->comp_info[i]);
     decompressor->budget.limit = MaxFullRefinements * pictureBlocks * (BlockReadCost + CoefficientsPerBlock - 1);
@@ -124,10 +138,13 @@ bool StartDecompressing(Decompressor* decompressor, const std::uint8_t* data, st
         case JCS_RGB: info->out_color_space = JCS_RGB; break;
         case JCS_CMYK:
         case JCS_YCCK: info->out_color_space = JCS_CMYK; break;
-        default: return false;
+        default:
+            return DecodeError::Unsupported("JPEG pictures of " + std::to_string(info->num_components) +
+                                            " unknown colour components");
     }
     jpeg_start_decompress(info);
-    return !decompressor->trap.dataEnded;
+    if (decompressor->trap.dataEnded) return Damage(*decompressor);
+    return std::nullopt;
 }
 
 // `scratch` holds one output row of the decoder's components.
@@ -157,19 +174,18 @@ bool LooksLikeJpeg(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
 }
 
-gfx::Image DecodeJpeg(std::span<const std::uint8_t> bytes) {
-    if (!LooksLikeJpeg(bytes)) return {};
+Decoded DecodeJpeg(std::span<const std::uint8_t> bytes) {
+    if (!LooksLikeJpeg(bytes)) return DecodeError{};
     Decompressor decompressor;
-    if (!StartDecompressing(&decompressor, bytes.data(), bytes.size())) return {};
+    if (auto refusal = StartDecompressing(&decompressor, bytes.data(), bytes.size())) return std::move(*refusal);
     const jpeg_decompress_struct& info = decompressor.info;
     const int expectedComponents = info.out_color_space == JCS_CMYK ? 4 : 3;
-    if (info.output_components != expectedComponents ||
-        !SizeWithinLimits(info.output_width, info.output_height))
-        return {};
+    if (info.output_components != expectedComponents) return DecodeError::Damaged("JPEG header");
+    if (auto refusal = SizeRefusal(info.output_width, info.output_height, "JPEG header")) return std::move(*refusal);
 
     gfx::Image image(static_cast<int>(info.output_width), static_cast<int>(info.output_height), 3);
     std::vector<std::uint8_t> scratch(expectedComponents == 4 ? static_cast<std::size_t>(info.output_width) * 4 : 0);
-    if (!ReadRows(&decompressor, &image, scratch.data())) return {};
+    if (!ReadRows(&decompressor, &image, scratch.data())) return Damage(decompressor);
     return image;
 }
 

@@ -4,6 +4,9 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <string>
 
 #include "codec/pixel_limits.h"
 
@@ -63,6 +66,7 @@ ReadState& StateOf(png_structp png) { return *static_cast<ReadState*>(png_get_pr
 // decoder allocates the picture outside libpng's callbacks.
 void OnHeader(png_structp png, png_infop info) {
     ReadState& state = StateOf(png);
+    // The size was checked from the bytes before reading; this only guards the allocation.
     if (!SizeWithinLimits(png_get_image_width(png, info), png_get_image_height(png, info))) png_error(png, "size");
 
     const int colourType = png_get_color_type(png, info);
@@ -100,14 +104,46 @@ bool Feed(png_structp png, png_infop info, const std::uint8_t* data, std::size_t
     return true;
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
 // Where the chunk starting at `position` ends (length, type, data, checksum), as stored;
 // past the end of the bytes when they are cut short.
+
 std::uint64_t ChunkEnd(std::span<const std::uint8_t> bytes, std::size_t position) {
     if (bytes.size() - position < 4) return std::uint64_t{bytes.size()} + 1;
-    const std::uint8_t* p = bytes.data() + position;
-    const std::uint32_t length = static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-                                 static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-    return std::uint64_t{position} + 12 + length;
+    return std::uint64_t{position} + 12 + BigEndian32(bytes.data() + position);
+}
+
+// "PNG chunk IDAT" for the chunk at `position`; its type only when it is four letters, as
+// every sound type is, so that damaged bytes never reach a message.
+std::string ChunkAt(std::span<const std::uint8_t> bytes, std::size_t position) {
+    if (position == 0) return "PNG signature";
+    if (bytes.size() - position < 8) return "PNG file, cut short";
+    std::string type(reinterpret_cast<const char*>(bytes.data() + position + 4), 4);
+    for (const char c : type)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return "PNG chunk at byte " + std::to_string(position);
+    return "PNG chunk " + type;
+}
+
+// Text, profiles and the like are never shown, so they are skipped unread (their checksum
+// still checked): a compressed text chunk could otherwise cost an inflate of megabytes
+// each, and a file can hold thousands.
+void SkipChunksNotShown(png_structp png) {
+    static constexpr png_byte NotShown[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, NotShown, sizeof NotShown / 5);
+}
+
+// The size IHDR states, which comes first in every PNG, checked before anything is read.
+std::optional<DecodeError> HeaderSizeRefusal(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t HeaderAt = sizeof PngSignature;
+    if (bytes.size() < HeaderAt + 16 || std::memcmp(bytes.data() + HeaderAt + 4, "IHDR", 4) != 0)
+        return DecodeError::Damaged("PNG chunk IHDR");
+    const std::uint32_t width = BigEndian32(bytes.data() + HeaderAt + 8);
+    const std::uint32_t height = BigEndian32(bytes.data() + HeaderAt + 12);
+    return SizeRefusal(width, height, "PNG chunk IHDR");
 }
 
 }  // namespace
@@ -116,32 +152,42 @@ bool LooksLikePng(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= sizeof PngSignature && std::memcmp(bytes.data(), PngSignature, sizeof PngSignature) == 0;
 }
 
-gfx::Image DecodePng(std::span<const std::uint8_t> bytes) {
-    if (!LooksLikePng(bytes)) return {};
+Decoded DecodePng(std::span<const std::uint8_t> bytes) {
+    if (!LooksLikePng(bytes)) return DecodeError{};
+    if (auto refusal = HeaderSizeRefusal(bytes)) return std::move(*refusal);
     PngReader reader;
-    if (!reader.valid()) return {};
+    if (!reader.valid()) throw std::bad_alloc();
     png_set_user_limits(reader.png(), MaxSide, MaxSide);
+    SkipChunksNotShown(reader.png());
     ReadState state;
     png_set_progressive_read_fn(reader.png(), &state, &OnHeader, &OnRow, nullptr);
     gfx::Image image;
 
-    std::size_t position = 0;
+    std::size_t chunk = 0;     // where the chunk being fed starts (0: the signature)
+    std::size_t position = 0;  // the first byte not yet fed
     std::uint64_t end = sizeof PngSignature;
+    bool endFed = false;
     while (!state.allRowsRead) {
+        // IEND came before the last row: the image data holds too few rows.
+        if (endFed) return DecodeError::Damaged("PNG chunk IDAT");
         // Bytes that end before the last row, or inside the chunk that holds it, fail.
-        if (end > bytes.size()) return {};
+        if (end > bytes.size()) {
+            const std::string where = ChunkAt(bytes, chunk);
+            return DecodeError::Damaged(bytes.size() - chunk < 8 ? where : where + ", cut short");
+        }
         if (!Feed(reader.png(), reader.info(), bytes.data() + position, static_cast<std::size_t>(end) - position))
-            return {};
+            return DecodeError::Damaged(ChunkAt(bytes, chunk));
         if (state.headerRead && !state.image) {
             // The header callback paused the reader inside the first image data chunk.
-            if (state.channels != 3 && state.channels != 4) return {};
+            if (state.channels != 3 && state.channels != 4) return DecodeError::Damaged("PNG chunk IHDR");
             image = gfx::Image(static_cast<int>(state.width), static_cast<int>(state.height), state.channels);
-            if (state.rowBytes != image.stride()) return {};
+            if (state.rowBytes != image.stride()) return DecodeError::Damaged("PNG chunk IHDR");
             state.image = &image;
             position = static_cast<std::size_t>(end) - state.unreadAfterHeader;
             continue;
         }
-        position = static_cast<std::size_t>(end);
+        endFed = chunk > 0 && std::memcmp(bytes.data() + chunk + 4, "IEND", 4) == 0;
+        chunk = position = static_cast<std::size_t>(end);
         end = ChunkEnd(bytes, position);
     }
     return image;

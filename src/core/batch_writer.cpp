@@ -4,12 +4,14 @@
 #include <atomic>
 #include <cerrno>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <thread>
 #include <utility>
 
 #include "base/result.h"
 #include "core/encoder_pool.h"
+#include "core/exception_reason.h"
 #include "core/output_format.h"
 #include "core/output_names.h"
 #include "core/png_series_starts.h"
@@ -156,8 +158,24 @@ private:
         return std::span(frame.data(), frame.stride() * static_cast<std::size_t>(frame.height())).subspan(shared);
     }
 
+    // Ends the slot's file as failed with the reason for what its encoder threw (on
+    // whichever thread); its temporary file goes.
+    void FailSlot(Slot& slot, std::exception_ptr thrown) {
+        slot.file.reset();
+        slot.error = ReasonOfException(thrown);
+        slot.done.store(true, std::memory_order_release);
+    }
+
     // Encodes the frame's file on this thread, from the canvas as it is.
     void EncodeHere(Slot& slot, const gfx::Image& frame) {
+        try {
+            EncodeHereOrThrow(slot, frame);
+        } catch (...) {
+            FailSlot(slot, std::current_exception());
+        }
+    }
+
+    void EncodeHereOrThrow(Slot& slot, const gfx::Image& frame) {
         if (!png()) {
             Encode(slot, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
             return;
@@ -172,7 +190,7 @@ private:
         if (!png()) {
             pool_->Submit([this, slot, frame] {
                 if (!discarding()) Encode(*slot, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
-            });
+            }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
             return;
         }
         std::shared_ptr<SharedPngStart> start;
@@ -192,7 +210,7 @@ private:
         }
         pool_->Submit([this, slot, start, rowsOwner, rows] {
             if (!discarding()) Encode(*slot, [&](publish::OutputFile& file) { return start->prefix().Finish(rows, file); });
-        });
+        }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
     }
 
     // Writes the frame's file, not yet published; on an encoder thread or inline.

@@ -105,7 +105,7 @@ void RemoveSeriesLeftovers(std::string_view outputBase);
 
 // writeBytes carries every byte of the series' files to the disk; tests hand in one that
 // fails.
-SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+[[nodiscard]] SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                          const SeriesHooks& hooks, int encoderThreads,
                          const publish::ByteWriter& writeBytes = publish::WriteToFile);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
 
 namespace core {
 namespace {
@@ -13,11 +12,12 @@ constexpr std::chrono::milliseconds kDrainInterval{10};
 }  // namespace
 
 EncoderPool::EncoderPool(int threads) {
+    threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));  // before any thread runs
     for (int i = 0; i < std::max(threads, 1); ++i) {
         try {
             threads_.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-            break;  // the system has no thread to spare: go on with those that started
+        } catch (...) {
+            break;  // no thread (or no memory for one) to spare: go on with those that started
         }
     }
     capacity_ = static_cast<int>(threads_.size()) + 1;
@@ -37,11 +37,15 @@ void EncoderPool::Work() {
     for (;;) {
         jobQueued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, and nothing left to do
-        Job job = std::move(queue_.front());
+        Held held = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
-        job();
-        job = nullptr;  // free what the job held (its frame) before it counts as finished
+        try {
+            held.job();
+        } catch (...) {
+            if (held.failed) held.failed(std::current_exception());
+        }
+        held = {};  // free what the job held (its frame) before it counts as finished
         lock.lock();
         --held_;
         jobFinished_.notify_all();
@@ -71,11 +75,11 @@ void EncoderPool::WaitUntil(const std::function<bool()>& ready, const std::funct
     WaitCalling(whileWaiting, ready);
 }
 
-void EncoderPool::Submit(Job job) {
+void EncoderPool::Submit(Job job, Failed failed) {
     {
         std::unique_lock lock(mutex_);
         jobFinished_.wait(lock, [this] { return held_ < capacity_; });
-        queue_.push_back(std::move(job));
+        queue_.push_back({std::move(job), std::move(failed)});
         ++held_;
     }
     jobQueued_.notify_one();

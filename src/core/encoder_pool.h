@@ -7,11 +7,14 @@
 // calls `whileWaiting` (the event drain) between short waits on a condition variable,
 // so the window stays painted without spinning.
 //
-// Jobs must touch only what they own. The destructor runs every job still held and then
-// joins the threads. All member functions are for the one submitting thread.
+// Jobs must touch only what they own. A job that throws ends there: its exception goes to
+// the `failed` callback handed over with it, on the worker thread, and the pool runs on.
+// The destructor runs every job still held and then joins the threads; no path leaves a
+// thread running. All member functions are for the one submitting thread.
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -22,6 +25,8 @@ namespace core {
 class EncoderPool {
 public:
     using Job = std::function<void()>;
+    // Gets what a job threw; must not throw itself (the program would end).
+    using Failed = std::function<void(std::exception_ptr)>;
 
     // threads below 1 count as 1. When the system cannot start them all, the pool works
     // with those that started; threads() tells how many, and with none it runs no job.
@@ -36,7 +41,8 @@ public:
     // Returns once another job can be held; calls whileWaiting (may be empty) meanwhile.
     void WaitForRoom(const std::function<void()>& whileWaiting);
     // Hands a job over; when no room is left it first waits (without calling anything).
-    void Submit(Job job);
+    // `failed` is called instead of the job's normal end when the job throws.
+    void Submit(Job job, Failed failed);
     // Returns once every job handed over has finished; calls whileWaiting meanwhile.
     void WaitUntilDone(const std::function<void()>& whileWaiting);
     // Returns once `ready` answers true; it is asked whenever a job finishes and between
@@ -54,7 +60,11 @@ private:
     std::mutex mutex_;
     std::condition_variable jobQueued_;
     std::condition_variable jobFinished_;
-    std::deque<Job> queue_;
+    struct Held {
+        Job job;
+        Failed failed;
+    };
+    std::deque<Held> queue_;
     int held_ = 0;  // queued + running
     bool stopping_ = false;
     std::vector<std::thread> threads_;

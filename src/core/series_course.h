@@ -33,7 +33,7 @@ using SeriesWriter = std::function<SeriesReport(const Settings& settings, std::s
                                                 int encoderThreads)>;
 
 // WriteSeries, writing files the usual way.
-SeriesReport WriteSeriesToFiles(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+[[nodiscard]] SeriesReport WriteSeriesToFiles(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                                 const SeriesHooks& hooks, int encoderThreads);
 
 // How a series that did not run to its end ended, as one sentence: "The disk is full (No

@@ -1,25 +1,13 @@
 #include "io/base_picture_loader.h"
 
+#include <new>
 #include <utility>
 
 #include "core/message_words.h"
+#include "core/picture_refusal_words.h"
 #include "io/read_file.h"
 
 namespace io {
-namespace {
-
-const char* FormatName(codec::PictureFormat format) {
-    switch (format) {
-        case codec::PictureFormat::Ico: return "ICO";
-        case codec::PictureFormat::Bmp: return "BMP";
-        case codec::PictureFormat::Png: return "PNG";
-        case codec::PictureFormat::Jpeg: return "JPEG";
-        case codec::PictureFormat::Unknown: break;
-    }
-    return "unknown";
-}
-
-}  // namespace
 
 PictureLoad LoadBasePicture(core::BasePicture& picture, FileChooser& chooser) {
     std::string chosen = chooser.chooseOpenFile(PictureChooserTitle, picture.path, PictureChooserFilters);
@@ -30,21 +18,28 @@ PictureLoad LoadBasePicture(core::BasePicture& picture, FileChooser& chooser) {
 PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path) {
     PictureLoad load;
     load.path = std::move(path);
-    WholeFile file = ReadWholeFileOrError(load.path);
-    if (file.error != 0) {
+    const base::Result<MappedFile> file = MapFile(load.path);
+    if (!file) {
         load.result = PictureLoad::Result::CannotOpen;
-        load.error = file.error;
+        load.error = file.error();
         return load;
     }
-    gfx::Image image = codec::DecodePicture(file.bytes);
-    if (image.empty()) {
-        load.format = codec::RecognisePicture(file.bytes);
-        load.result = load.format == codec::PictureFormat::Unknown ? PictureLoad::Result::NotAPicture
-                                                                   : PictureLoad::Result::Damaged;
+    const std::span<const std::uint8_t> bytes = file.value().bytes();
+    try {
+        codec::Decoded decoded = codec::DecodePicture(bytes);
+        if (!decoded) {
+            load.result = PictureLoad::Result::Refused;
+            load.format = codec::RecognisePicture(bytes);
+            load.refusal = decoded.error();
+            return load;
+        }
+        picture.image = std::move(decoded).value();
+    } catch (const std::bad_alloc&) {
+        load.result = PictureLoad::Result::CannotOpen;
+        load.error = std::make_error_code(std::errc::not_enough_memory);
         return load;
     }
     picture.path = load.path;
-    picture.image = std::move(image);
     ++picture.identity;
     load.result = PictureLoad::Result::Loaded;
     return load;
@@ -53,13 +48,8 @@ PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path) {
 std::string PictureLoadFailureText(const PictureLoad& load) {
     const std::string file = "\"" + load.path + "\"";
     switch (load.result) {
-        case PictureLoad::Result::CannotOpen:
-            return "Cannot open " + file + ": " + core::SystemReason(load.error) + ".";
-        case PictureLoad::Result::NotAPicture:
-            return file + " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
-        case PictureLoad::Result::Damaged:
-            return file + " looks like a " + FormatName(load.format) +
-                   " picture but cannot be read: it is damaged, or too large.";
+        case PictureLoad::Result::CannotOpen: return "Cannot open " + file + ": " + load.error.message() + ".";
+        case PictureLoad::Result::Refused: return core::PictureRefusalText(file, load.format, load.refusal);
         case PictureLoad::Result::Cancelled:
         case PictureLoad::Result::Loaded: break;
     }

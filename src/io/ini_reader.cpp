@@ -1,6 +1,7 @@
 #include "io/ini_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace io {
@@ -20,6 +21,50 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 constexpr std::uint8_t kBom[] = {0xEF, 0xBB, 0xBF};
+
+// Eight bytes at a time where a word allows, then one at a time: the length of the run at
+// the start of `bytes` of which `word` accepts every 8-byte group and `byte` every byte.
+template <typename Word, typename Byte>
+std::size_t RunLength(std::span<const std::uint8_t> bytes, Word word, Byte byte) {
+    std::size_t i = 0;
+    for (std::uint64_t group; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&group, bytes.data() + i, 8);
+        if (!word(group)) break;
+    }
+    while (i < bytes.size() && byte(bytes[i])) ++i;
+    return i;
+}
+
+constexpr std::uint64_t EveryByte(std::uint8_t b) { return 0x0101010101010101u * b; }
+
+std::size_t RunOfBlanks(std::span<const std::uint8_t> bytes) {
+    return RunLength(bytes, [](std::uint64_t group) { return group == EveryByte(' '); },
+                     [](std::uint8_t b) { return IsBlank(static_cast<char>(b)); });
+}
+
+std::size_t RunOfZeros(std::span<const std::uint8_t> bytes) {
+    return RunLength(bytes, [](std::uint64_t group) { return group == EveryByte('0'); },
+                     [](std::uint8_t b) { return b == '0'; });
+}
+
+std::size_t RunOfDigits(std::span<const std::uint8_t> bytes) {
+    // Each byte's high nibble is 3 and its low one stays below 16 when 6 is added.
+    const auto eightDigits = [](std::uint64_t group) {
+        return ((group & EveryByte(0xF0)) | (((group + EveryByte(0x06)) & EveryByte(0xF0)) >> 4)) == EveryByte(0x33);
+    };
+    return RunLength(bytes, eightDigits, [](std::uint8_t b) { return b >= '0' && b <= '9'; });
+}
+
+// Where the first of `stops` (at most a few bytes) stands in `bytes`; their size when
+// none does. Each search runs at memory speed and only up to the nearest stop found so far.
+std::size_t FirstOf(std::span<const std::uint8_t> bytes, std::string_view stops) {
+    std::size_t first = bytes.size();
+    for (const char stop : stops) {
+        const void* found = std::memchr(bytes.data(), static_cast<unsigned char>(stop), first);
+        if (found) first = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
+    }
+    return first;
+}
 
 }  // namespace
 
@@ -45,6 +90,14 @@ void IniIntegerParser::Feed(char c) {
 }
 
 bool IniIntegerParser::Done() const { return stage_ == Stage::Done; }
+
+IniIntegerParser::Passable IniIntegerParser::Passes() const {
+    constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
+    if (stage_ == Stage::Blanks) return Passable::Blanks;
+    if (stage_ != Stage::Digits) return Passable::Nothing;  // done: its reader stops feeding
+    if (magnitude_ == 0) return Passable::Zeros;
+    return magnitude_ == kMaxMagnitude ? Passable::Digits : Passable::Nothing;
+}
 
 std::int64_t IniIntegerParser::Value() const {
     constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
@@ -94,13 +147,8 @@ void IniReader::Finish() {
 
 void IniReader::FeedEncoded(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i < bytes.size() && stage_ != Stage::Stopped; ++i) {
-        if (stage_ == Stage::SkipLine) {
-            // Nothing of the line is kept; only its end matters.
-            const auto end = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(),
-                                          [](std::uint8_t b) { return IsLineEnd(static_cast<char>(b)); });
-            i = static_cast<std::size_t>(end - bytes.begin());
-            if (i == bytes.size()) break;
-        }
+        i += PassOver(bytes.subspan(i));
+        if (i == bytes.size()) break;
         const std::uint8_t b = bytes[i];
         if (utf8_ || b < 0x80) {
             FeedUtf8(static_cast<char>(b));
@@ -110,6 +158,34 @@ void IniReader::FeedEncoded(std::span<const std::uint8_t> bytes) {
             FeedUtf8(static_cast<char>(0x80 | (b & 0x3F)));
         }
     }
+}
+
+std::size_t IniReader::PassOver(std::span<const std::uint8_t> bytes) {
+    switch (stage_) {
+        case Stage::SkipLine: return FirstOf(bytes, "\r\n");
+        case Stage::LineStart:
+            return RunLength(bytes, [](std::uint64_t group) { return group == EveryByte(' ') || group == EveryByte('\n'); },
+                             [](std::uint8_t b) { return IsBlank(static_cast<char>(b)) || IsLineEnd(static_cast<char>(b)); });
+        case Stage::Key:
+            if (keyTooLong_) return FirstOf(bytes, "=\r\n");
+            {
+                const std::size_t blanks = RunOfBlanks(bytes);
+                keyBlanks_ += blanks;
+                return blanks;
+            }
+        case Stage::ValueStart: return RunOfBlanks(bytes);
+        case Stage::Value:
+            if (keys_[target_].kind != IniValueKind::Integer) return 0;
+            switch (integer_.Passes()) {
+                case IniIntegerParser::Passable::Blanks: return RunOfBlanks(bytes);
+                case IniIntegerParser::Passable::Zeros: return RunOfZeros(bytes);
+                case IniIntegerParser::Passable::Digits: return RunOfDigits(bytes);
+                case IniIntegerParser::Passable::Nothing: return 0;
+            }
+            return 0;
+        case Stage::Stopped: return bytes.size();
+    }
+    return 0;
 }
 
 void IniReader::FeedUtf8(char c) {

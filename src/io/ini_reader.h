@@ -33,6 +33,11 @@ public:
     void Feed(char c);
     // True once a character has ended the number: no later one changes the value.
     bool Done() const;
+    // Which characters, fed now, would change nothing, so that a run of them can be
+    // passed over: blanks before the sign, leading zeros, or any digit once the value
+    // has saturated.
+    enum class Passable { Nothing, Blanks, Zeros, Digits };
+    Passable Passes() const;
     std::int64_t Value() const;
 
 private:
@@ -79,6 +84,10 @@ private:
     enum class Stage { LineStart, Key, ValueStart, Value, SkipLine, Stopped };
 
     void FeedEncoded(std::span<const std::uint8_t> bytes);
+    // How many of the bytes at the start would change nothing but a count in the current
+    // stage (the rest of a line passed over, blanks, a key too long to match, leading
+    // zeros): they are passed over at memory speed, so no line costs more than its reading.
+    std::size_t PassOver(std::span<const std::uint8_t> bytes);
     void FeedUtf8(char c);
     void KeyChar(char c);
     void EndKey(bool hasValue);  // at "=", or at the end of a line without one

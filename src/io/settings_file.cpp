@@ -97,9 +97,9 @@ int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
         keys[i] = {kFields[i].key, kFields[i].integer ? IniValueKind::Integer : IniValueKind::Text};
     }
     IniReader reader(keys, kTextByteLimit);
-    const int error =
+    const std::error_code error =
         ReadFileInBlocks(path, [&reader](std::span<const std::uint8_t> block) { return reader.Feed(block); });
-    if (error != 0) return error;
+    if (error) return error.value();
     reader.Finish();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::optional<IniValue>& value = reader.Value(i);

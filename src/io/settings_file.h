@@ -44,7 +44,7 @@ void RemoveSaveLeftovers(const std::string& path);
 // when the file was read, else the system's error number (ENOENT, EACCES, EISDIR for a
 // folder, ENODEV for another file that is not regular). Only the record changes; showing
 // the values and redrawing are the caller's.
-int LoadSettingsWithReason(const std::string& path, core::Settings& settings);
+[[nodiscard]] int LoadSettingsWithReason(const std::string& path, core::Settings& settings);
 // The same, for callers that only ask whether the file was read.
 bool LoadSettings(const std::string& path, core::Settings& settings);
 

@@ -102,12 +102,12 @@ TEST_F(CommandLineRunTest, AnOutputFolderGetsTheSameNames) {
 // at 96 DPI, under the picture's own output base in `into`.
 void WriteAsTheWindowDoes(const std::string& picturePath, const core::Settings& settings, const fs::path& into) {
     core::BasePicture picture;
-    io::LoadBasePictureFile(picture, picturePath);
+    ASSERT_EQ(io::LoadBasePictureFile(picture, picturePath).result, io::PictureLoad::Result::Loaded);
     core::FrameRenderer renderer(settings, picture);
     renderer.setDpi(96);
     const core::RenderForOutput render = core::RenderForOutputWith(renderer);
     const std::string base = (into / fs::path(core::OutputBase(picturePath)).filename()).string();
-    core::WriteSeries(settings, base, render, {}, 0);
+    EXPECT_EQ(core::WriteSeries(settings, base, render, {}, 0).failed, 0);
 }
 
 struct SettingsCase {
@@ -216,6 +216,24 @@ TEST_F(CommandLineRunTest, ABadPictureIsNamedAndTheOthersAreStillDone) {
     EXPECT_TRUE(ErrHas("[4/5] Cannot open \"" + folder / "folder.png" + "\": Is a directory.\n")) << err.str();
     EXPECT_TRUE(ErrHas("[5/5] " + last + ": 2 files written; the largest file is ")) << err.str();
     EXPECT_TRUE(ErrHas("stampello: 3 of 5 pictures failed\n")) << err.str();
+}
+
+// A refused picture is told with the decoder's reason, worded as the window words it.
+TEST_F(CommandLineRunTest, ARefusedPictureIsToldWithItsReason) {
+    // The signature and a header claiming 20000 × 100 pixels: refused before anything else is read.
+    const std::string wide = folder.Write("wide.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\0\x64"
+                                                                  "\x08\x02\0\0\0\0\0\0\0", 33));
+    // A 4 × 1 RLE8 BMP of two colours whose one run of 5 pixels steps past its row.
+    std::string bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0};
+    bmp += std::string(12, '\0') + std::string("\x02\0\0\0\0\0\0\0", 8);  // sizes, resolution; 2 colours
+    bmp += std::string("\0\0\0\0\xff\xff\xff\0", 8) + std::string("\x05\x01\0\x01", 4);
+    const std::string runs = folder.Write("runs.bmp", bmp);
+    EXPECT_EQ(Run({"--create", wide, runs, "--range", "1-1"}), ExitFailure);
+    EXPECT_TRUE(ErrHas("[1/2] \"" + wide + "\" is too large: 20000 \u00d7 100 pixels; the limit is 16384 pixels a side.\n"))
+        << err.str();
+    EXPECT_TRUE(ErrHas("[2/2] \"" + runs +
+                       "\" looks like a BMP picture but cannot be read: it is damaged (BMP RLE pixel data).\n"))
+        << err.str();
 }
 
 // A folder under a series name is no file to replace: the series is written without

@@ -4,6 +4,7 @@
 
 #include "codec/decode_picture.h"
 #include "codec/picture_builders.h"
+#include "decoded_picture.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class BmpVariants : public ::testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpVariants, DecodesToTheExpectedPixels) {
     const BmpCase& c = GetParam();
-    const gfx::Image image = codec::DecodePicture(EncodeBmp(c.layout));
+    const gfx::Image image = test_pictures::DecodedPicture(EncodeBmp(c.layout));
     ASSERT_EQ(image.width(), c.layout.width);
     ASSERT_EQ(image.height(), c.layout.height < 0 ? -c.layout.height : c.layout.height);
     ASSERT_EQ(image.channels(), c.channels);
@@ -110,16 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {124, 2, 1, 8, BiRle8, 3, {0, 0, 0, 0xFF000000}, ThreeColours, {2, 1, 0, 1}},
                 3,
                 {255, 255, 255, 255, 255, 255}},
-        // Runs longer than the row are cut at its end.
-        BmpCase{"rle8RunPastRowEnd", {40, 2, 1, 8, BiRle8, 3, {}, ThreeColours, {9, 2, 0, 1}}, 3, {255, 0, 0, 255, 0, 0}}),
+        // A run may end exactly at the row's end; one step further is damage (a refused case).
+        BmpCase{"rle8RunFillsTheRow", {40, 2, 1, 8, BiRle8, 3, {}, ThreeColours, {2, 2, 0, 1}}, 3, {255, 0, 0, 255, 0, 0}}),
     [](const ::testing::TestParamInfo<BmpCase>& info) { return std::string(info.param.label); });
 
 // A BMP's reserved words must be 0 for it to count as a BMP at all.
 TEST(BmpDecoder, NonZeroReservedWordIsNotABmp) {
     Bytes file = EncodeBmp({40, 1, 1, 24, BiRgb, 0, {}, {}, {1, 2, 3, 0}});
-    ASSERT_FALSE(codec::DecodePicture(file).empty());
+    ASSERT_TRUE(codec::DecodePicture(file).ok());
     file[6] = 1;
-    EXPECT_TRUE(codec::DecodePicture(file).empty());
+    EXPECT_FALSE(codec::DecodePicture(file).ok());
 }
 
 }  // namespace

@@ -50,14 +50,51 @@ Bytes JpegClaimingSize(std::uint16_t width, std::uint16_t height) {
 
 const std::vector<std::uint8_t> Palette2{0, 0, 0, 0, 255, 255, 255, 0};
 
+using Kind = codec::DecodeError::Kind;
+using Limit = codec::DecodeError::Limit;
+
 struct DamagedCase {
     const char* label;
     Bytes bytes;
+    codec::DecodeError reason;
 };
+
+codec::DecodeError NotAPicture() { return {}; }
+codec::DecodeError Damaged(const char* where) { return codec::DecodeError::Damaged(where); }
+codec::DecodeError Unsupported(const char* which) { return codec::DecodeError::Unsupported(which); }
+codec::DecodeError TooLarge(std::int64_t width, std::int64_t height, Limit limit) {
+    return {Kind::TooLarge, "", width, height, limit};
+}
 
 class Refused : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(Refused, GivesNoPicture) { EXPECT_TRUE(codec::DecodePicture(GetParam().bytes).empty()); }
+TEST_P(Refused, GivesNoPictureAndSaysWhy) {
+    const codec::Decoded decoded = codec::DecodePicture(GetParam().bytes);
+    ASSERT_FALSE(decoded.ok());
+    const codec::DecodeError& got = decoded.error();
+    const codec::DecodeError& expected = GetParam().reason;
+    EXPECT_EQ(got.kind, expected.kind);
+    EXPECT_EQ(got.where, expected.where);
+    EXPECT_EQ(got.width, expected.width);
+    EXPECT_EQ(got.height, expected.height);
+    EXPECT_EQ(got.limit, expected.limit);
+}
+
+Bytes CutTo(Bytes bytes, std::size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
+// A PNG with one byte of its image data changed, the chunk's checksum kept right (or
+// not), so that the damage is met in IDAT either way.
+Bytes PngWithDamagedImageData(bool checksumKept) {
+    Bytes png = test_pictures::EncodePng({4, 4, 2, 8, false, std::vector<std::uint16_t>(48, 90), {}, {}});
+    const std::size_t idat = 33;  // signature and IHDR before it
+    const std::uint32_t length = static_cast<std::uint32_t>(png[idat] << 24 | png[idat + 1] << 16 | png[idat + 2] << 8 | png[idat + 3]);
+    png[idat + 8] ^= 0x40;  // the zlib header's first byte: no longer deflate
+    if (checksumKept) PutBe32(png, idat + 8 + length, static_cast<std::uint32_t>(crc32(0, png.data() + idat + 4, length + 4)));
+    return png;
+}
 
 Bytes BmpWithPixelOffset(std::uint32_t offset) {
     Bytes bmp = EncodeBmp({40, 1, 1, 24, 0, 0, {}, {}, {1, 2, 3, 0}});
@@ -75,51 +112,82 @@ Bytes IcoEntryAt(std::uint32_t offset, std::uint32_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Files, Refused,
     ::testing::Values(
-        DamagedCase{"empty", {}}, DamagedCase{"oneByte", {0xFF}},
-        DamagedCase{"tiffLittleEndian", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0}},
-        DamagedCase{"tiffBigEndian", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0}},
-        DamagedCase{"tgaTrueColour", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3}},
-        DamagedCase{"tgaRunLength", {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0x80, 1, 2, 3}},
-        DamagedCase{"tgaColourMappedLooksLikeAnIcon", {0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 1, 0, 1, 0, 8, 0, 0}},
-        DamagedCase{"bmpZeroWidth", EncodeBmp({40, 0, 1, 24, 0, 0, {}, {}, {}})},
-        DamagedCase{"bmpZeroHeight", EncodeBmp({40, 1, 0, 24, 0, 0, {}, {}, {}})},
-        DamagedCase{"bmpNegativeWidth", EncodeBmp({40, -1, 1, 24, 0, 0, {}, {}, {1, 2, 3, 0}})},
-        DamagedCase{"bmpHugeDimensions", EncodeBmp({40, 0x7FFFFFFF, 0x7FFFFFFF, 24, 0, 0, {}, {}, {1, 2, 3, 0}})},
-        DamagedCase{"bmpMostNegativeHeight", EncodeBmp({40, 1, INT32_MIN, 24, 0, 0, {}, {}, {1, 2, 3, 0}})},
-        DamagedCase{"bmpOverPixelCap", EncodeBmp({40, 16384, 16384, 1, 0, 0, {}, Palette2, {0}})},
-        DamagedCase{"bmpPixelsMissing", EncodeBmp({40, 4, 4, 24, 0, 0, {}, {}, Bytes(40, 7)})},
-        DamagedCase{"bmpPixelOffsetPastEnd", BmpWithPixelOffset(0xFFFFFFF0)},
-        DamagedCase{"bmpOddBitCount", EncodeBmp({40, 1, 1, 7, 0, 0, {}, {}, {0, 0, 0, 0}})},
-        DamagedCase{"bmpEmbeddedJpeg", EncodeBmp({40, 1, 1, 0, 4, 0, {}, {}, {0xFF, 0xD8, 0xFF, 0xD9}})},
-        DamagedCase{"bmpRle8WithWrongDepth", EncodeBmp({40, 1, 1, 24, 1, 0, {}, {}, {1, 0, 0, 1}})},
-        DamagedCase{"bmpUnknownHeaderSize", EncodeBmp({64, 1, 1, 24, 0, 0, {}, {}, {1, 2, 3, 0}})},
-        DamagedCase{"bmpPaletteCountPastFile", EncodeBmp({40, 1, 1, 8, 0, 0xFFFFFFFF, {}, Palette2, {1, 0, 0, 0}})},
-        DamagedCase{"bmpBitfieldMasksMissing", Bytes(EncodeBmp({40, 1, 1, 16, 3, 0, {}, {}, {}}))},
-        DamagedCase{"rle8EndsWithoutEndMark", EncodeBmp({40, 4, 2, 8, 1, 2, {}, Palette2, {4, 1}})},
-        DamagedCase{"rle8AbsoluteRunPastData", EncodeBmp({40, 4, 2, 8, 1, 2, {}, Palette2, {0, 200, 1, 1}})},
-        DamagedCase{"rle4DeltaCutShort", EncodeBmp({40, 4, 2, 4, 2, 2, {}, Palette2, {0, 2, 1}})},
-        DamagedCase{"icoNoEntries", {0, 0, 1, 0, 0, 0}},
-        DamagedCase{"icoDirectoryCut", {0, 0, 1, 0, 3, 0, 16, 16, 0, 0, 1, 0, 32, 0}},
-        DamagedCase{"icoEntryPastEnd", IcoEntryAt(40, 1000)},
-        DamagedCase{"icoEntryOffsetAndSizeWrap", IcoEntryAt(0xFFFFFFF0, 0x20)},
-        DamagedCase{"pngOverSideCap", PngClaimingSize(16385, 1)},
-        DamagedCase{"pngOverPixelCap", PngClaimingSize(16384, 16384)},
-        DamagedCase{"pngZeroWidth", PngClaimingSize(0, 1)},
-        DamagedCase{"pngSizeNotMatchingData", PngClaimingSize(3000, 3000)},
-        DamagedCase{"jpegOverSideCap", JpegClaimingSize(65535, 8)},
-        DamagedCase{"jpegOnlyStartMarker", {0xFF, 0xD8}},
-        DamagedCase{"jpegZeroHeight", JpegClaimingSize(8, 0)}),
+        DamagedCase{"empty", {}, NotAPicture()}, DamagedCase{"oneByte", {0xFF}, NotAPicture()},
+        DamagedCase{"tiffLittleEndian", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0}, NotAPicture()},
+        DamagedCase{"tiffBigEndian", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0}, NotAPicture()},
+        DamagedCase{"tgaTrueColour", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3}, NotAPicture()},
+        DamagedCase{"tgaRunLength", {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0x80, 1, 2, 3},
+                    NotAPicture()},
+        DamagedCase{"tgaColourMappedLooksLikeAnIcon", {0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 1, 0, 1, 0, 8, 0, 0},
+                    Damaged("ICO directory")},
+        DamagedCase{"bmpZeroWidth", EncodeBmp({40, 0, 1, 24, 0, 0, {}, {}, {}}), Damaged("BMP header")},
+        DamagedCase{"bmpZeroHeight", EncodeBmp({40, 1, 0, 24, 0, 0, {}, {}, {}}), Damaged("BMP header")},
+        DamagedCase{"bmpNegativeWidth", EncodeBmp({40, -1, 1, 24, 0, 0, {}, {}, {1, 2, 3, 0}}), Damaged("BMP header")},
+        DamagedCase{"bmpHugeDimensions", EncodeBmp({40, 0x7FFFFFFF, 0x7FFFFFFF, 24, 0, 0, {}, {}, {1, 2, 3, 0}}),
+                    TooLarge(0x7FFFFFFF, 0x7FFFFFFF, Limit::Side)},
+        DamagedCase{"bmpMostNegativeHeight", EncodeBmp({40, 1, INT32_MIN, 24, 0, 0, {}, {}, {1, 2, 3, 0}}),
+                    TooLarge(1, std::int64_t{1} << 31, Limit::Side)},
+        DamagedCase{"bmpOverPixelCap", EncodeBmp({40, 16384, 16384, 1, 0, 0, {}, Palette2, {0}}),
+                    TooLarge(16384, 16384, Limit::Pixels)},
+        DamagedCase{"bmpPixelsMissing", EncodeBmp({40, 4, 4, 24, 0, 0, {}, {}, Bytes(40, 7)}), Damaged("BMP pixel data")},
+        DamagedCase{"bmpPixelOffsetPastEnd", BmpWithPixelOffset(0xFFFFFFF0), Damaged("BMP pixel data")},
+        DamagedCase{"bmpOddBitCount", EncodeBmp({40, 1, 1, 7, 0, 0, {}, {}, {0, 0, 0, 0}}),
+                    Unsupported("BMP pixels of 7 bits")},
+        DamagedCase{"bmpEmbeddedJpeg", EncodeBmp({40, 1, 1, 0, 4, 0, {}, {}, {0xFF, 0xD8, 0xFF, 0xD9}}),
+                    Unsupported("BMP compression JPEG")},
+        DamagedCase{"bmpRle8WithWrongDepth", EncodeBmp({40, 1, 1, 24, 1, 0, {}, {}, {1, 0, 0, 1}}), Damaged("BMP header")},
+        DamagedCase{"bmpUnknownHeaderSize", EncodeBmp({64, 1, 1, 24, 0, 0, {}, {}, {1, 2, 3, 0}}),
+                    Unsupported("BMP headers of 64 bytes")},
+        DamagedCase{"bmpPaletteCountPastFile", EncodeBmp({40, 1, 1, 8, 0, 0xFFFFFFFF, {}, Palette2, {1, 0, 0, 0}}),
+                    Damaged("BMP palette")},
+        DamagedCase{"bmpBitfieldMasksMissing", Bytes(EncodeBmp({40, 1, 1, 16, 3, 0, {}, {}, {}})),
+                    Damaged("BMP bitfield masks")},
+        DamagedCase{"rle8EndsWithoutEndMark", EncodeBmp({40, 4, 2, 8, 1, 2, {}, Palette2, {4, 1}}),
+                    Damaged("BMP RLE pixel data")},
+        DamagedCase{"rle8AbsoluteRunPastData", EncodeBmp({40, 4, 2, 8, 1, 2, {}, Palette2, {0, 4, 1, 1}}),
+                    Damaged("BMP RLE pixel data")},
+        DamagedCase{"rle8RunPastRowEnd", EncodeBmp({40, 4, 2, 8, 1, 2, {}, Palette2, {5, 1, 0, 1}}),
+                    Damaged("BMP RLE pixel data")},
+        DamagedCase{"rle8AbsoluteRunPastRowEnd", EncodeBmp({40, 4, 2, 8, 1, 2, {}, Palette2, {2, 1, 0, 3, 1, 1, 1, 0, 0, 1}}),
+                    Damaged("BMP RLE pixel data")},
+        DamagedCase{"rle4RunPastRowEndAfterDelta", EncodeBmp({40, 4, 2, 4, 2, 2, {}, Palette2, {0, 2, 3, 0, 2, 0x11, 0, 1}}),
+                    Damaged("BMP RLE pixel data")},
+        DamagedCase{"rle4DeltaCutShort", EncodeBmp({40, 4, 2, 4, 2, 2, {}, Palette2, {0, 2, 1}}),
+                    Damaged("BMP RLE pixel data")},
+        DamagedCase{"icoNoEntries", {0, 0, 1, 0, 0, 0}, Damaged("ICO directory")},
+        DamagedCase{"icoDirectoryCut", {0, 0, 1, 0, 3, 0, 16, 16, 0, 0, 1, 0, 32, 0}, Damaged("ICO directory")},
+        DamagedCase{"icoEntryPastEnd", IcoEntryAt(40, 1000), Damaged("ICO directory")},
+        DamagedCase{"icoEntryOffsetAndSizeWrap", IcoEntryAt(0xFFFFFFF0, 0x20), Damaged("ICO directory")},
+        DamagedCase{"icoRunLengthEntry",
+                    EncodeIco({{4, 4, 8, test_pictures::EncodeDib({40, 4, 8, 8, 1, 2, {}, Palette2, {0, 1}})}}),
+                    Unsupported("ICO compression RLE8")},
+        DamagedCase{"pngOverSideCap", PngClaimingSize(16385, 1), TooLarge(16385, 1, Limit::Side)},
+        DamagedCase{"pngOverPixelCap", PngClaimingSize(16384, 16384), TooLarge(16384, 16384, Limit::Pixels)},
+        DamagedCase{"pngZeroWidth", PngClaimingSize(0, 1), Damaged("PNG chunk IHDR")},
+        DamagedCase{"pngSizeNotMatchingData", PngClaimingSize(3000, 3000), Damaged("PNG chunk IDAT")},
+        DamagedCase{"pngImageDataDamaged", PngWithDamagedImageData(true), Damaged("PNG chunk IDAT")},
+        DamagedCase{"pngImageDataChecksumWrong", PngWithDamagedImageData(false), Damaged("PNG chunk IDAT")},
+        DamagedCase{"pngCutInImageData", CutTo(PngClaimingSize(1, 1), 50),
+                    Damaged("PNG chunk IDAT, cut short")},
+        DamagedCase{"pngCutAfterHeader", CutTo(PngClaimingSize(1, 1), 36),
+                    Damaged("PNG file, cut short")},
+        DamagedCase{"jpegOverSideCap", JpegClaimingSize(20000, 8), TooLarge(20000, 8, Limit::Side)},
+        DamagedCase{"jpegOverLibjpegsOwnLimit", JpegClaimingSize(65535, 8), Damaged("JPEG header")},
+        DamagedCase{"jpegOnlyStartMarker", {0xFF, 0xD8}, Damaged("JPEG header")},
+        DamagedCase{"jpegZeroHeight", JpegClaimingSize(8, 0), Damaged("JPEG header")}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.label); });
 
 // Every prefix of each sample file decodes safely: either no picture, or a picture of the
 // full file's size (an icon cut inside its mask is still shown, opaque).
 TEST(DamagedInput, EveryTruncationFailsCleanlyOrKeepsTheSize) {
     for (const auto& [name, bytes] : test_pictures::SeedPictures()) {
-        const gfx::Image whole = codec::DecodePicture(bytes);
-        ASSERT_FALSE(whole.empty()) << name;
+        const codec::Decoded decodedWhole = codec::DecodePicture(bytes);
+        ASSERT_TRUE(decodedWhole.ok()) << name;
+        const gfx::Image& whole = decodedWhole.value();
         for (std::size_t length = 0; length < bytes.size(); ++length) {
-            const gfx::Image cut = codec::DecodePicture(std::span(bytes.data(), length));
-            if (cut.empty()) continue;
+            const codec::Decoded decodedCut = codec::DecodePicture(std::span(bytes.data(), length));
+            if (!decodedCut) continue;
+            const gfx::Image& cut = decodedCut.value();
             EXPECT_EQ(cut.width(), whole.width()) << name << " cut at " << length;
             EXPECT_EQ(cut.height(), whole.height()) << name << " cut at " << length;
         }
@@ -134,8 +202,9 @@ TEST(DamagedInput, KeptCrashersDecodeSafely) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const gfx::Image image = codec::DecodePicture(bytes);
-        EXPECT_TRUE(image.empty() || (image.width() <= 16384 && image.height() <= 16384)) << entry.path();
+        const codec::Decoded decoded = codec::DecodePicture(bytes);
+        EXPECT_TRUE(!decoded || (decoded.value().width() <= 16384 && decoded.value().height() <= 16384))
+            << entry.path();
         ++files;
     }
     EXPECT_GT(files, 0);

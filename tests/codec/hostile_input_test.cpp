@@ -8,6 +8,7 @@
 #include "codec/decode_picture.h"
 #include "codec/jpeg_decoder.h"
 #include "codec/picture_builders.h"
+#include "decoded_picture.h"
 
 namespace {
 
@@ -61,9 +62,10 @@ TEST(HostileInput, JpegScansAreRefusedOnlyWhenTheyCostManyTimesThePicture) {
         {"100 repeated AC refinements", RepeatJpegScan(GreyWithAcRefinement(), 2, 100, true), false},
     };
     for (const Case& c : cases) {
-        const gfx::Image image = codec::DecodePicture(c.jpeg);
-        EXPECT_EQ(!image.empty(), c.loads) << c.label;
-        if (image.empty()) continue;
+        const codec::Decoded decoded = codec::DecodePicture(c.jpeg);
+        EXPECT_EQ(decoded.ok(), c.loads) << c.label;
+        if (!decoded) continue;
+        const gfx::Image& image = decoded.value();
         EXPECT_EQ(image.width(), Side) << c.label;
         EXPECT_EQ(image.height(), Side) << c.label;
         EXPECT_NEAR(image.pixel(Side / 2, Side / 2)[0], c.red, 3) << c.label;
@@ -90,22 +92,22 @@ TEST(HostileInput, PngWithZerosAfterItsRowsLoads) {
         std::size_t chunkSize;
     } const cases[] = {{"many image data chunks", 1 << 16}, {"one image data chunk", std::size_t{1} << 30}};
     for (const Case& c : cases)
-        ExpectTrailingZerosPicture(codec::DecodePicture(test_pictures::PngWithTrailingZeros(64, 36, 1024, c.chunkSize)),
-                                   c.label);
+        ExpectTrailingZerosPicture(
+            test_pictures::DecodedPicture(test_pictures::PngWithTrailingZeros(64, 36, 1024, c.chunkSize)), c.label);
 }
 
 // Reading ends with the chunk that holds the last row; what follows may be cut.
 TEST(HostileInput, PngCutAfterTheChunkWithItsLastRowLoads) {
     Bytes png = test_pictures::PngWithTrailingZeros(64, 36, 64, 4096);
     png.resize(png.size() / 2);
-    ExpectTrailingZerosPicture(codec::DecodePicture(png), "cut in the zeros");
+    ExpectTrailingZerosPicture(test_pictures::DecodedPicture(png), "cut in the zeros");
 }
 
 // 1080 bytes: headers, palette and an end-of-bitmap mark, for the largest picture allowed.
 TEST(HostileInput, TinyRunLengthBmpOfTheLargestSizeDecodes) {
     const Bytes bmp = test_pictures::EncodeBmp({40, 16384, 4096, 8, 1, 0, {}, Bytes(1024, 255), {0, 1}});
     ASSERT_EQ(bmp.size(), 1080u);
-    const gfx::Image image = codec::DecodePicture(bmp);
+    const gfx::Image image = test_pictures::DecodedPicture(bmp);
     ASSERT_EQ(image.width(), 16384);
     ASSERT_EQ(image.height(), 4096);
     ASSERT_EQ(image.channels(), 3);

@@ -5,6 +5,7 @@
 
 #include "codec/decode_picture.h"
 #include "codec/picture_builders.h"
+#include "decoded_picture.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class IconChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(IconChoice, PicksTheDeepestEntryOfTheFirstEntrysSize) {
     const ChoiceCase& c = GetParam();
-    const gfx::Image image = codec::DecodePicture(EncodeIco(c.entries));
+    const gfx::Image image = test_pictures::DecodedPicture(EncodeIco(c.entries));
     ASSERT_EQ(image.width(), c.expectedSize);
     ASSERT_EQ(image.height(), c.expectedSize);
     EXPECT_EQ(ColourAt(image, 0, 0), c.expectedColour);
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IconTransparency, AndMaskBitsBecomeTransparentPixels) {
     // Mask byte 0xA0: of each row, pixels 0 and 2 are transparent.
     for (int bits : {1, 4, 8, 24}) {
-        const gfx::Image image = codec::DecodePicture(EncodeIco({{4, 4, bits, SolidIconDib(4, bits, White, 255, 0xA0)}}));
+        const gfx::Image image = test_pictures::DecodedPicture(EncodeIco({{4, 4, bits, SolidIconDib(4, bits, White, 255, 0xA0)}}));
         ASSERT_EQ(image.channels(), 4) << bits;
         for (int y = 0; y < 4; ++y) {
             const std::uint8_t alphas[4] = {image.pixel(0, y)[3], image.pixel(1, y)[3], image.pixel(2, y)[3],
@@ -129,19 +130,19 @@ TEST(IconTransparency, AndMaskBitsBecomeTransparentPixels) {
 }
 
 TEST(IconTransparency, ThirtyTwoBitEntriesUseTheirAlphaUnlessItIsAllZero) {
-    const gfx::Image withAlpha = codec::DecodePicture(EncodeIco({{2, 2, 32, SolidIconDib(2, 32, Blue, 77, 0xC0)}}));
+    const gfx::Image withAlpha = test_pictures::DecodedPicture(EncodeIco({{2, 2, 32, SolidIconDib(2, 32, Blue, 77, 0xC0)}}));
     ASSERT_EQ(withAlpha.channels(), 4);
     EXPECT_EQ(withAlpha.pixel(0, 0)[3], 77);
     EXPECT_EQ(withAlpha.pixel(1, 1)[3], 77);
 
-    const gfx::Image zeroAlpha = codec::DecodePicture(EncodeIco({{2, 2, 32, SolidIconDib(2, 32, Blue, 0, 0x40)}}));
+    const gfx::Image zeroAlpha = test_pictures::DecodedPicture(EncodeIco({{2, 2, 32, SolidIconDib(2, 32, Blue, 0, 0x40)}}));
     ASSERT_EQ(zeroAlpha.channels(), 4);
     EXPECT_EQ(zeroAlpha.pixel(0, 0)[3], 255);
     EXPECT_EQ(zeroAlpha.pixel(1, 0)[3], 0);
 
     // No mask after the colour bitmap: every pixel opaque.
     const gfx::Image noMask =
-        codec::DecodePicture(EncodeIco({{2, 2, 32, SolidIconDib(2, 32, Blue, 0, 0, false)}}));
+        test_pictures::DecodedPicture(EncodeIco({{2, 2, 32, SolidIconDib(2, 32, Blue, 0, 0, false)}}));
     ASSERT_EQ(noMask.channels(), 4);
     EXPECT_EQ(noMask.pixel(1, 1)[3], 255);
 }

@@ -10,6 +10,7 @@
 #include "codec/decode_picture.h"
 #include "codec/jpeg_decoder.h"
 #include "codec/picture_builders.h"
+#include "decoded_picture.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(JpegDecoder, CmykAndYcckUseInkTimesBlackOverStoredValues) {
     for (JpegColours colours : {JpegColours::Cmyk, JpegColours::Ycck}) {
         const Bytes file = EncodeJpeg(19, 11, colours, Pattern(19, 11, 4));
         const std::vector<std::uint8_t> cmyk = ReferenceCmyk(file);
-        const gfx::Image image = codec::DecodePicture(file);
+        const gfx::Image image = test_pictures::DecodedPicture(file);
         ASSERT_EQ(image.width(), 19);
         ASSERT_EQ(image.height(), 11);
         ASSERT_EQ(image.channels(), 3);
@@ -89,7 +90,7 @@ TEST(JpegDecoder, GreyAndColourBecomeRgb) {
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 17; ++x)
                 for (int k = 0; k < c.components; ++k) source.push_back(static_cast<std::uint8_t>(40 + x * 4 + y * 3 + k * 20));
-        const gfx::Image image = codec::DecodePicture(EncodeJpeg(17, 24, c.colours, source, 100, c.progressive));
+        const gfx::Image image = test_pictures::DecodedPicture(EncodeJpeg(17, 24, c.colours, source, 100, c.progressive));
         ASSERT_EQ(image.width(), 17) << c.label;
         ASSERT_EQ(image.height(), 24) << c.label;
         ASSERT_EQ(image.channels(), 3) << c.label;
@@ -106,9 +107,9 @@ TEST(JpegDecoder, GreyAndColourBecomeRgb) {
 TEST(JpegDecoder, RefusesTruncatedData) {
     for (bool progressive : {false, true}) {
         Bytes file = EncodeJpeg(64, 64, JpegColours::Rgb, Pattern(64, 64, 3), 90, progressive);
-        ASSERT_FALSE(codec::DecodePicture(file).empty());
+        ASSERT_TRUE(codec::DecodePicture(file).ok());
         file.resize(file.size() * 2 / 3);
-        EXPECT_TRUE(codec::DecodePicture(file).empty()) << (progressive ? "progressive" : "baseline");
+        EXPECT_FALSE(codec::DecodePicture(file).ok()) << (progressive ? "progressive" : "baseline");
     }
 }
 

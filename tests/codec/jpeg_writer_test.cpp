@@ -9,6 +9,7 @@
 
 #include "codec/jpeg_decoder.h"
 #include "support/temp_folder.h"
+#include "decoded_picture.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST(JpegWriter, DecodesBackToTheSameColours) {
     TempFolder folder;
     const std::string path = folder / "out.jpg";
     ASSERT_EQ(codec::WriteJpeg(image, path, 9), std::error_code());
-    const gfx::Image decoded = codec::DecodeJpeg(ReadBytes(path));
+    const gfx::Image decoded = test_pictures::ImageOf(codec::DecodeJpeg(ReadBytes(path)));
     ASSERT_EQ(decoded.width(), 32);
     ASSERT_EQ(decoded.height(), 16);
     ASSERT_EQ(decoded.channels(), 3);

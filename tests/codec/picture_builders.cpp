@@ -375,9 +375,9 @@ std::vector<std::pair<std::string, Bytes>> SeedPictures() {
     seeds.emplace_back("progressive.jpg", EncodeJpeg(16, 16, JpegColours::Rgb, rgb, 80, true));
     seeds.emplace_back("cmyk.jpg", EncodeJpeg(16, 16, JpegColours::Cmyk, cmyk));
 
-    const Bytes rle8Pixels{3, 1, 0, 2, 1, 1, 0, 3, 2, 0, 1, 0, 0, 0, 2, 2, 0, 1};
+    const Bytes rle8Pixels{1, 1, 0, 2, 0, 1, 0, 3, 2, 0, 1, 0, 0, 0, 2, 2, 0, 1};
     seeds.emplace_back("rle8.bmp", EncodeBmp({40, 4, 3, 8, 1, 3, {}, {0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0}, rle8Pixels}));
-    const Bytes rle4Pixels{5, 0x12, 0, 3, 0x21, 0x20, 0, 0, 0, 2, 1, 1, 2, 0x11, 0, 1};
+    const Bytes rle4Pixels{5, 0x12, 0, 0, 0, 3, 0x21, 0x20, 0, 2, 0, 1, 2, 0x11, 0, 1};
     seeds.emplace_back("rle4.bmp", EncodeBmp({40, 5, 3, 4, 2, 3, {}, {0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0}, rle4Pixels}));
     seeds.emplace_back("bitfields.bmp", EncodeBmp({124, 2, -2, 32, 3, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {},
                                                    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}));

@@ -5,6 +5,7 @@
 
 #include "codec/decode_picture.h"
 #include "codec/picture_builders.h"
+#include "decoded_picture.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_P(PngFamilies, DecodesToRgbOrRgbaWithTheStoredValues) {
         else layout.transparency = {layout.samples[0], layout.samples[1], layout.samples[2]};
     }
 
-    const gfx::Image image = codec::DecodePicture(EncodePng(layout));
+    const gfx::Image image = test_pictures::DecodedPicture(EncodePng(layout));
     ASSERT_EQ(image.width(), Width);
     ASSERT_EQ(image.height(), Height);
     const bool alpha = c.withTransparency || c.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ||
@@ -126,7 +127,7 @@ TEST(PngDecoder, EverySmallSizeComesOutWhole) {
                 PngLayout layout{width, height, PNG_COLOR_TYPE_RGB, 8, interlaced, {}, {}, {}};
                 for (int i = 0; i < width * height * 3; ++i)
                     layout.samples.push_back(static_cast<std::uint16_t>(i * 37 % 256));
-                const gfx::Image image = codec::DecodePicture(EncodePng(layout));
+                const gfx::Image image = test_pictures::DecodedPicture(EncodePng(layout));
                 ASSERT_EQ(image.width(), width) << width << "x" << height << (interlaced ? " interlaced" : "");
                 ASSERT_EQ(image.height(), height) << width << "x" << height << (interlaced ? " interlaced" : "");
                 const std::vector<std::uint16_t> actual(image.data(), image.data() + image.stride() * height);
@@ -140,9 +141,9 @@ TEST(PngDecoder, EverySmallSizeComesOutWhole) {
 TEST(PngDecoder, RefusesMissingImageData) {
     PngLayout layout{16, 16, PNG_COLOR_TYPE_RGB, 8, false, std::vector<std::uint16_t>(16 * 16 * 3, 77), {}, {}};
     test_pictures::Bytes bytes = EncodePng(layout);
-    ASSERT_FALSE(codec::DecodePicture(bytes).empty());
+    ASSERT_TRUE(codec::DecodePicture(bytes).ok());
     bytes.resize(bytes.size() - 20);  // cuts into the last IDAT
-    EXPECT_TRUE(codec::DecodePicture(bytes).empty());
+    EXPECT_FALSE(codec::DecodePicture(bytes).ok());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -329,6 +331,27 @@ TEST_P(BatchWriterTest, WriteFailingMidFileKeepsTheOldFile) {
     EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
 }
 
+// An encoder that throws (here out of memory on the second file, std::bad_alloc as a
+// very large frame would) fails that file with the reason; the series goes on, leaves no
+// temporary file, and every thread of the pool is joined before WriteSeries returns.
+TEST_P(BatchWriterTest, EncoderThatThrowsFailsItsFileOnly) {
+    const std::string old = root.Write("clips/ep.00002.png", "the old picture");
+    writeBytes = [](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+        if (target.ends_with("ep.00002.png")) throw std::bad_alloc();
+        return publish::WriteToFile(target, fd, bytes);
+    };
+    const SeriesReport report = Run(Range(1, 3));
+    EXPECT_EQ(testing_support::ReadText(old), "the old picture");
+    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}))
+        << "no temporary file is left";
+    EXPECT_EQ(report.written, 3);
+    EXPECT_EQ(report.failed, 1);
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
+    EXPECT_EQ(outcomes[1].error, std::errc::not_enough_memory);
+    EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
+}
+
 // A link named like a file of the series is replaced by the file; the file it pointed
 // to, outside the folder, is untouched.
 TEST_P(BatchWriterTest, LinkUnderAFileNameIsReplaced) {
@@ -372,7 +395,7 @@ TEST_P(BatchWriterTest, PublishesInOrderEachRightBeforeItsReport) {
                   static_cast<std::ptrdiff_t>(standing))
             << "no other picture in the folder";
     };
-    WriteSeries(Range(1, 8), OutputBase(Clips("ep.jpg")), renderer.callback(), hooks, GetParam());
+    EXPECT_EQ(WriteSeries(Range(1, 8), OutputBase(Clips("ep.jpg")), renderer.callback(), hooks, GetParam()).written, 9);
     EXPECT_EQ(standingAtReport, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
@@ -468,7 +491,7 @@ TEST(BatchWriterDrain, OncePerFileAfterTheFile) {
     std::vector<std::size_t> filesAtDrain;
     SeriesHooks hooks;
     hooks.drainEvents = [&] { filesAtDrain.push_back(folder.Names().size()); };
-    WriteSeries(Range(1, 4), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 0);
+    EXPECT_EQ(WriteSeries(Range(1, 4), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 0).written, 5);
     EXPECT_EQ(filesAtDrain, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
 }
 
@@ -478,7 +501,9 @@ TEST(BatchWriterPipelined, SameBytesAsInline) {
         TempFolder inlineFolder;
         TempFolder pooledFolder;
         FakeRenderer renderer(160, 90);
-        WriteSeries(Range(1, 12, "End", format), OutputBase(inlineFolder / "ep.jpg"), renderer.callback(), {}, 0);
+        EXPECT_EQ(
+            WriteSeries(Range(1, 12, "End", format), OutputBase(inlineFolder / "ep.jpg"), renderer.callback(), {}, 0).written,
+            13);
         int drains = 0;
         SeriesHooks hooks;
         hooks.drainEvents = [&] { ++drains; };

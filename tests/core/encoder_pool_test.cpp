@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace core {
 namespace {
@@ -34,7 +39,7 @@ TEST(EncoderPool, RunsEveryJobWithinCapacity) {
             std::this_thread::sleep_for(std::chrono::microseconds(300 * (i % 4)));
             ++runs[i];
             --held;
-        });
+        }, {});
     }
     pool.WaitUntilDone({});
     EXPECT_EQ(held.load(), 0);
@@ -54,14 +59,14 @@ TEST(EncoderPool, KeepsCallingTheDrainWhileFull) {
         if (++drains >= 3) gateOpen = true;
     };
     EncoderPool pool(2);
-    for (int i = 0; i < pool.capacity(); ++i) pool.Submit(blockedJob);
+    for (int i = 0; i < pool.capacity(); ++i) pool.Submit(blockedJob, {});
 
     pool.WaitForRoom(drain);
     EXPECT_GE(drains.load(), 3);
 
     gateOpen = false;
     drains = 0;
-    pool.Submit(blockedJob);
+    pool.Submit(blockedJob, {});
     pool.WaitUntilDone(drain);
     EXPECT_GE(drains.load(), 3);
 }
@@ -76,15 +81,49 @@ TEST(EncoderPool, WaitsUntilTheConditionHolds) {
     pool.Submit([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         firstDone = true;
-    });
+    }, {});
     pool.Submit([&] {
         while (!releaseSecond) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
+    }, {});
     pool.WaitUntil([&] { return firstDone.load(); }, [&] { ++drains; });
     EXPECT_TRUE(firstDone.load());
     EXPECT_GE(drains.load(), 1);
     releaseSecond = true;
     pool.WaitUntilDone({});
+}
+
+// A job that throws hands its exception to its own failure callback, on the worker
+// thread; the other jobs run, the pool stays usable, and the destructor joins every
+// thread even with throwing jobs still queued.
+TEST(EncoderPool, AJobThatThrowsGoesToItsFailureAndThePoolRunsOn) {
+    std::atomic<int> ran{0};
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    const auto noteFailure = [&](std::exception_ptr thrown) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::exception& error) {
+            std::lock_guard lock(mutex);
+            failures.push_back(error.what());
+        }
+    };
+    {
+        EncoderPool pool(2);
+        for (int i = 0; i < 12; ++i) {
+            pool.Submit([&, i] {
+                if (i % 4 == 1) throw std::bad_alloc();
+                if (i % 4 == 3) throw std::runtime_error("job " + std::to_string(i));
+                ++ran;
+            }, noteFailure);
+        }
+        pool.WaitUntilDone({});
+        EXPECT_EQ(ran.load(), 6);
+        std::sort(failures.begin(), failures.end());
+        EXPECT_EQ(failures, (std::vector<std::string>{"job 11", "job 3", "job 7", "std::bad_alloc", "std::bad_alloc",
+                                                      "std::bad_alloc"}));
+        for (int i = 0; i < 3; ++i) pool.Submit([] { throw std::bad_alloc(); }, noteFailure);
+    }
+    EXPECT_EQ(failures.size(), 9u) << "jobs still held when the pool goes all ran";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "io/base_picture_loader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <deque>
@@ -88,34 +89,63 @@ TEST(LoadBasePicture, ContentDecidesNotTheName) {
     EXPECT_EQ(picture.identity, 6u);
 }
 
+// A PNG whose header claims width × height over the 1 × 1 pixel it holds, its checksum
+// made right so that only the size is wrong.
+Bytes PngClaimingSize(std::uint32_t width, std::uint32_t height) {
+    Bytes png = SolidPng(1, 1, 2, 3);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17));
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// One refused file for each reason the user can be told, worded the same for the window
+// and the command line.
 TEST(LoadBasePicture, FailuresKeepThePictureAndTellWhy) {
     using Result = io::PictureLoad::Result;
     testing_support::TempFolder folder;
     Bytes cutPng = SolidPng(8, 1, 2, 3);
-    cutPng.resize(cutPng.size() / 2);
+    cutPng.resize(33 + 12);  // signature and IHDR, then 12 bytes of the image data chunk
     const Bytes jpegStart = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
+    const Bytes bmpPalette = test_pictures::EncodeBmp({40, 1, 1, 8, 0, 0, {}, {0, 0, 0, 0}, {}});
+    const Bytes bmpJpeg = test_pictures::EncodeBmp({40, 1, 1, 0, 4, 0, {}, {}, {0xFF, 0xD8, 0xFF, 0xD9}});
+    const Bytes icoRle = test_pictures::EncodeIco(
+        {{4, 4, 8, test_pictures::EncodeDib({40, 4, 8, 8, 1, 2, {}, {0, 0, 0, 0, 255, 255, 255, 0}, {0, 1}})}});
+    const std::string notAPicture = " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
     struct Case {
         const char* label;
         std::string path;
         Result result;
         int error;
         codec::PictureFormat format;
-        const char* message;  // after the quoted path
+        std::string message;  // after the quoted path
     };
     const std::vector<Case> cases = {
         {"missing file", folder / "nowhere.jpg", Result::CannotOpen, ENOENT, codec::PictureFormat::Unknown, ""},
         {"a folder", folder.path().string(), Result::CannotOpen, EISDIR, codec::PictureFormat::Unknown, ""},
-        {"empty file", folder.Write("empty.png", Bytes{}), Result::NotAPicture, 0, codec::PictureFormat::Unknown,
-         " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+        {"empty file", folder.Write("empty.png", Bytes{}), Result::Refused, 0, codec::PictureFormat::Unknown, notAPicture},
         {"TGA", folder.Write("clip.tga", Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 9, 9, 9}),
-         Result::NotAPicture, 0, codec::PictureFormat::Unknown,
-         " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
-        {"TIFF", folder.Write("clip.tif", Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0}), Result::NotAPicture, 0,
-         codec::PictureFormat::Unknown, " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
-        {"damaged PNG", folder.Write("cut.png", cutPng), Result::Damaged, 0, codec::PictureFormat::Png,
-         " looks like a PNG picture but cannot be read: it is damaged, or too large."},
-        {"damaged JPEG", folder.Write("cut.jpg", jpegStart), Result::Damaged, 0, codec::PictureFormat::Jpeg,
-         " looks like a JPEG picture but cannot be read: it is damaged, or too large."},
+         Result::Refused, 0, codec::PictureFormat::Unknown, notAPicture},
+        {"TIFF", folder.Write("clip.tif", Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0}), Result::Refused, 0,
+         codec::PictureFormat::Unknown, notAPicture},
+        {"PNG cut short", folder.Write("cut.png", cutPng), Result::Refused, 0, codec::PictureFormat::Png,
+         " looks like a PNG picture but cannot be read: it is damaged (PNG chunk IDAT, cut short)."},
+        {"JPEG cut short", folder.Write("cut.jpg", jpegStart), Result::Refused, 0, codec::PictureFormat::Jpeg,
+         " looks like a JPEG picture but cannot be read: it is damaged (JPEG header)."},
+        {"BMP without its palette", folder.Write("palette.bmp", bmpPalette), Result::Refused, 0,
+         codec::PictureFormat::Bmp, " looks like a BMP picture but cannot be read: it is damaged (BMP palette)."},
+        {"PNG too wide", folder.Write("wide.png", PngClaimingSize(20000, 100)), Result::Refused, 0,
+         codec::PictureFormat::Png, " is too large: 20000 \u00d7 100 pixels; the limit is 16384 pixels a side."},
+        {"PNG of too many pixels", folder.Write("many.png", PngClaimingSize(16384, 4097)), Result::Refused, 0,
+         codec::PictureFormat::Png,
+         " is too large: 16384 \u00d7 4097 pixels; the limit is 67108864 pixels in all."},
+        {"BMP holding a JPEG", folder.Write("jpeg.bmp", bmpJpeg), Result::Refused, 0, codec::PictureFormat::Bmp,
+         " looks like a BMP picture but cannot be read: this program does not read BMP compression JPEG."},
+        {"icon of run-length pixels", folder.Write("runs.ico", icoRle), Result::Refused, 0, codec::PictureFormat::Ico,
+         " looks like an ICO picture but cannot be read: this program does not read ICO compression RLE8."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -125,7 +155,7 @@ TEST(LoadBasePicture, FailuresKeepThePictureAndTellWhy) {
         EXPECT_EQ(load.result, c.result);
         EXPECT_TRUE(load.failed());
         EXPECT_EQ(load.path, c.path);
-        EXPECT_EQ(load.error, c.error);
+        EXPECT_EQ(load.error, c.error == 0 ? std::error_code() : std::error_code(c.error, std::generic_category()));
         EXPECT_EQ(load.format, c.format);
         const std::string quoted = "\"" + c.path + "\"";
         EXPECT_EQ(io::PictureLoadFailureText(load),
@@ -146,19 +176,19 @@ TEST(LoadBasePicture, SameSizedReloadShowsTheNewPictureUnderANewIdentity) {
     core::BasePicture picture;
     ScriptedChooser chooser({red, blue, red});
 
-    io::LoadBasePicture(picture, chooser);
+    ASSERT_EQ(io::LoadBasePicture(picture, chooser).result, io::PictureLoad::Result::Loaded);
     ASSERT_TRUE(picture.present());
     EXPECT_EQ(picture.identity, 1u);
     EXPECT_EQ(picture.image.pixel(3, 3)[0], 255);
 
-    io::LoadBasePicture(picture, chooser);
+    ASSERT_EQ(io::LoadBasePicture(picture, chooser).result, io::PictureLoad::Result::Loaded);
     ASSERT_TRUE(picture.present());
     EXPECT_EQ(picture.identity, 2u);
     EXPECT_EQ(picture.image.pixel(3, 3)[2], 255);
     EXPECT_EQ(chooser.asked[1].preset, red);
 
     // Even the very same file again counts as a new picture.
-    io::LoadBasePicture(picture, chooser);
+    ASSERT_EQ(io::LoadBasePicture(picture, chooser).result, io::PictureLoad::Result::Loaded);
     EXPECT_EQ(picture.identity, 3u);
     EXPECT_EQ(chooser.asked[0].preset, "");
 }

@@ -92,6 +92,33 @@ TEST(IniReader, HoldsOnlyWhatItNeedsOfLongLines) {
     EXPECT_EQ(Lookup(";" + letters + "\nAlpha = 4", {"Alpha", IniValueKind::Integer}, 4096)->integer, 4);
 }
 
+// Runs that change nothing but a count are passed over in bulk; what follows them is read
+// exactly as it is when the same text comes byte by byte.
+TEST(IniReader, RunsPassedOverInBulkReadAsByteByByte) {
+    const std::string blanks(100'000, ' ');
+    const std::string nines(100'000, '9');
+    const std::string zeros(100'000, '0');
+    const std::string letters(100'000, 'x');
+    struct Case {
+        const char* label;
+        std::string file;
+        std::int64_t expected;
+    } const cases[] = {
+        {"blank lines", blanks + "\r\n\n" + blanks + "Alpha = 7", 7},
+        {"blanks before the value", "Alpha =" + blanks + "6", 6},
+        {"blanks inside the key", "Al" + blanks + "pha = 1\nAlpha = 8", 8},
+        {"leading zeros", "Alpha = -" + zeros + "12 3", -12},
+        {"digits after saturation", "Alpha = " + nines + "0\nAlpha = 1", std::numeric_limits<std::int64_t>::max()},
+        {"a key too long, then its value", letters + "=Alpha = 1\rAlpha = 9", 9},
+        {"a key too long without a value", letters + "\rAlpha = 5", 5},
+        {"a comment ending in CR", ";" + letters + "\rAlpha = 4", 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lookup(c.file, {"Alpha", IniValueKind::Integer}, 65536)->integer, c.expected) << c.label;
+        EXPECT_EQ(Lookup(c.file, {"Alpha", IniValueKind::Integer}, 1)->integer, c.expected) << c.label << ", byte by byte";
+    }
+}
+
 TEST(IniReader, IntegerKeysAreReadAsTheyStreamBy) {
     EXPECT_EQ(Lookup("Alpha = 12abc", {"Alpha", IniValueKind::Integer}, 1)->integer, 12);
     EXPECT_EQ(Lookup("Alpha", {"Alpha", IniValueKind::Integer}, 1)->integer, 0) << "a key line without a value";

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -35,29 +37,54 @@ TEST(ReadWholeFile, AnythingButARegularFileGivesNothing) {
     EXPECT_EQ(ReadWholeFile(pipe), std::nullopt);
 }
 
-TEST(ReadWholeFileOrError, SaysWhyAFileCannotBeRead) {
+TEST(MapFile, SaysWhyAFileCannotBeRead) {
     const testing_support::TempFolder folder;
     const std::string pipe = folder / "no-writer.fifo";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string small = folder.Write("small.bin", std::string("12345"));
+    const std::string empty = folder.Write("empty.bin", std::string());
     struct Case {
         const char* label;
         std::string path;
         std::size_t limit;
         int error;
+        std::string bytes;
     };
-    for (const Case& c : {Case{"missing", folder / "missing.png", DefaultReadLimit, ENOENT},
-                          Case{"under a file", small + "/inside.png", DefaultReadLimit, ENOTDIR},
-                          Case{"folder", folder.path().string(), DefaultReadLimit, EISDIR},
-                          Case{"device", "/dev/zero", DefaultReadLimit, ENODEV},
-                          Case{"pipe", pipe, DefaultReadLimit, ENODEV},
-                          Case{"over the limit", small, 4, EFBIG},
-                          Case{"at the limit", small, 5, 0}}) {
+    for (const Case& c : {Case{"missing", folder / "missing.png", DefaultReadLimit, ENOENT, ""},
+                          Case{"under a file", small + "/inside.png", DefaultReadLimit, ENOTDIR, ""},
+                          Case{"folder", folder.path().string(), DefaultReadLimit, EISDIR, ""},
+                          Case{"device", "/dev/zero", DefaultReadLimit, ENODEV, ""},
+                          Case{"pipe", pipe, DefaultReadLimit, ENODEV, ""},
+                          Case{"over the limit", small, 4, EFBIG, ""},
+                          Case{"at the limit", small, 5, 0, "12345"},
+                          Case{"empty", empty, DefaultReadLimit, 0, ""}}) {
         SCOPED_TRACE(c.label);
-        const WholeFile file = ReadWholeFileOrError(c.path, c.limit);
-        EXPECT_EQ(file.error, c.error);
-        EXPECT_EQ(file.bytes.size(), c.error == 0 ? 5u : 0u);
+        const base::Result<MappedFile> file = MapFile(c.path, c.limit);
+        ASSERT_EQ(file.ok(), c.error == 0);
+        if (!file) {
+            EXPECT_EQ(file.error(), base::ErrnoCode(c.error));
+            continue;
+        }
+        const std::span<const std::uint8_t> bytes = file.value().bytes();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
     }
+}
+
+// The mapping stays valid when the result that held it is moved, and only the last
+// owner unmaps it.
+TEST(MapFile, BytesSurviveMovesOfTheMapping) {
+    const testing_support::TempFolder folder;
+    std::vector<std::uint8_t> written(100000);
+    for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<std::uint8_t>(i * 11);
+    const std::string path = folder.Write("mapped.bin", written);
+    base::Result<MappedFile> file = MapFile(path);
+    ASSERT_TRUE(file.ok());
+    MappedFile moved = std::move(file).value();
+    MappedFile assigned;
+    assigned = std::move(moved);
+    EXPECT_TRUE(moved.bytes().empty());
+    const std::span<const std::uint8_t> bytes = assigned.bytes();
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), written);
 }
 
 TEST(ReadFileInBlocks, HandsOverEveryByteInOrderUntilToldToStop) {
@@ -72,18 +99,19 @@ TEST(ReadFileInBlocks, HandsOverEveryByteInOrderUntilToldToStop) {
         consumed.insert(consumed.end(), block.begin(), block.end());
         ++blocks;
         return true;
-    }), 0);
+    }), std::error_code());
     EXPECT_EQ(consumed, written);
     EXPECT_GT(blocks, 1);
 
     int stoppedAfter = 0;
-    EXPECT_EQ(ReadFileInBlocks(path, [&](std::span<const std::uint8_t>) { return ++stoppedAfter < 1; }), 0);
+    EXPECT_EQ(ReadFileInBlocks(path, [&](std::span<const std::uint8_t>) { return ++stoppedAfter < 1; }),
+              std::error_code());
     EXPECT_EQ(stoppedAfter, 1);
 
     const auto any = [](std::span<const std::uint8_t>) { return true; };
-    EXPECT_EQ(ReadFileInBlocks("/nonexistent/stampello/file", any), ENOENT);
-    EXPECT_EQ(ReadFileInBlocks("/dev/zero", any), ENODEV);
-    EXPECT_EQ(ReadFileInBlocks(folder.path().string(), any), EISDIR);
+    EXPECT_EQ(ReadFileInBlocks("/nonexistent/stampello/file", any), base::ErrnoCode(ENOENT));
+    EXPECT_EQ(ReadFileInBlocks("/dev/zero", any), base::ErrnoCode(ENODEV));
+    EXPECT_EQ(ReadFileInBlocks(folder.path().string(), any), base::ErrnoCode(EISDIR));
 }
 
 }  // namespace

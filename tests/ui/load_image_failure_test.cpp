@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"tiff", "clip.tif", std::string("II*\0\x08\0\0\0", 8),
                        "\"PATH\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
         UnreadableCase{"damaged_png", "cut.png", CutPng(),
-                       "\"PATH\" looks like a PNG picture but cannot be read: it is damaged, or too large."},
+                       "\"PATH\" looks like a PNG picture but cannot be read: it is damaged (PNG file, cut short)."},
         UnreadableCase{"missing", "gone.png", "", "Cannot open \"PATH\": No such file or directory."}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -151,9 +151,10 @@ TEST_P(StopTest, StopEndsTheSeriesLeavingOnlyWholeFiles) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(QRegularExpression("^picture\\.0000[123]\\.png$").match(name).hasMatch());
         const auto bytes = testing_support::ReadBytes(folder.filePath(name).toStdString());
-        const gfx::Image image = codec::DecodePicture(bytes);
-        EXPECT_EQ(image.width(), 64);
-        EXPECT_EQ(image.height(), 36);
+        const codec::Decoded decoded = codec::DecodePicture(bytes);
+        ASSERT_TRUE(decoded.ok());
+        EXPECT_EQ(decoded.value().width(), 64);
+        EXPECT_EQ(decoded.value().height(), 36);
     }
     // Nothing else is left in the folder: no half-written file under another name.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
