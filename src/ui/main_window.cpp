@@ -25,6 +25,7 @@
 #include "ui/canvas_widget.h"
 #include "ui/font_combo.h"
 #include "ui/legible_controls.h"
+#include "ui/picture_drop.h"
 #include "ui/position_menu.h"
 #include "ui/series_panel.h"
 #include "ui/window_placement.h"
@@ -132,6 +133,7 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     positionMenu_ = new PositionMenu(canvasControl_, *this, this);
     seriesPanel_ = new SeriesPanel(*this, *createButton_, studio_, messages_, std::move(writeSeries));
+    new PictureDrop(*this, studio_, messages_);
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
     mainCanvas_->setControl(&canvasControl_);
     mainCanvas_->setBusy([this] { return busy(); });
@@ -390,6 +392,8 @@ void MainWindow::redraw() { studio_.renderer.RenderFrame(std::nullopt, false, fa
 void MainWindow::setAboutAction(std::function<void()> openAbout) { openAbout_ = std::move(openAbout); }
 
 bool MainWindow::busy() const { return seriesPanel_->running(); }
+
+void MainWindow::showStatus(const std::string& text) { seriesPanel_->showStatus(text); }
 
 void MainWindow::loadImage() {
     const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_);

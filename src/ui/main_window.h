@@ -10,6 +10,7 @@
 // window sets itself raise no handler. The series and its "Create" button are the
 // SeriesPanel's; while a series is being written every handler, the canvas and the close
 // request do nothing. A picture that "Load Image" cannot read is reported and changes nothing.
+// A picture file dropped on the window is loaded as "Load Image" loads one (ui/picture_drop.h).
 //
 // Closing the window writes the default settings file and emits finished(); ending the
 // program is the receiver's business.
@@ -89,6 +90,9 @@ public:
 
     // True while a series is being written.
     bool busy() const;
+
+    // Says `text` on the status line above "Create" until the user's next action.
+    void showStatus(const std::string& text);
 
 signals:
     // The default settings file has been written and the program should end.

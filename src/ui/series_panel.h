@@ -40,6 +40,10 @@ public:
     // Puts the status line back above the button, once the window has moved the button.
     void placeStatusLine();
 
+    // Shows `text` on the status line (a long one shortened in its middle, whole in the
+    // tool tip) until the user's next click, key or wheel turn in the window; empty clears it.
+    void showStatus(const std::string& text);
+
 protected:
     // Clears the status line at the user's next action in the window.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,7 +52,6 @@ private:
     void buttonClicked();
     void writeSeries();
     void showRunning(bool running);
-    void showStatus(const std::string& text);
     void clearStatusAtNextAction(bool clear);
 
     QWidget& window_;
