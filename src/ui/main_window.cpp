@@ -22,6 +22,7 @@
 #include "core/colour_choice.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
+#include "io/settings_location.h"
 #include "ui/canvas_widget.h"
 #include "ui/font_combo.h"
 #include "ui/legible_controls.h"
@@ -422,7 +423,11 @@ void MainWindow::loadSettingsFrom() {
 }
 
 void MainWindow::shutDown() {
-    saveSettingsTo(studio_.defaultSettingsPath);
+    // The configuration folder of a desktop start is made at the first save.
+    if (const std::error_code folder = io::MakeSettingsFolder(studio_.defaultSettingsPath))
+        messages_.showError(io::SettingsSaveFailureText(studio_.defaultSettingsPath, {folder.value()}));
+    else
+        saveSettingsTo(studio_.defaultSettingsPath);
     hide();
     emit finished();
 }
