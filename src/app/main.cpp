@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(qtArgs.size());
     QApplication app(qtArgc, qtArgv.data());
+    // Lets the desktop match the window to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(STAMPELLO_APP_ID));
     // The program ends only through the main window's own shut-down, never because some
     // other window (the About dialog, a chooser) happened to close last.
     QApplication::setQuitOnLastWindowClosed(false);
