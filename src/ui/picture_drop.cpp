@@ -16,10 +16,19 @@ PictureDrop::PictureDrop(MainWindow& window, Studio& studio, core::UserMessages&
     : QObject(&window), window_(window), studio_(studio), messages_(messages) {
     window_.setAcceptDrops(true);
     window_.installEventFilter(this);
+    // The text fields take dropped text as their own; files are the window's there too.
+    for (QWidget* control : window_.findChildren<QWidget*>())
+        if (control->acceptDrops()) control->installEventFilter(this);
 }
 
 bool PictureDrop::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &window_) return false;
+    const bool dragEvent =
+        event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop;
+    if (!dragEvent) return false;
+    if (watched != &window_) {
+        const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
+        if (data == nullptr || !data->hasUrls()) return false;
+    }
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -68,6 +69,23 @@ TEST_F(PictureDropTest, APictureFileLoadsAsLoadImageDoes) {
     EXPECT_TRUE(messages.errors.empty());
     EXPECT_TRUE(files.requests.empty());
     EXPECT_EQ(status(), "");
+}
+
+// A file dropped on a text field is the window's; text dropped there stays the field's.
+TEST_F(PictureDropTest, AFileDroppedOnATextFieldIsTheWindows) {
+    auto* field = control<QLineEdit>("PreTextField");
+    const QPoint inside(5, 5);
+    QMimeData file;
+    setFiles(file, {Picture32x20});
+    // File managers offer the file's address as text as well.
+    file.setText(QUrl::fromLocalFile(QString::fromStdString(Picture32x20)).toString());
+    QDragEnterEvent enter(inside, Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    EXPECT_EQ(studio.picture.path, Picture32x20);
+    EXPECT_EQ(field->text().toStdString(), "");
+    EXPECT_EQ(studio.settings.PreText, "");
 }
 
 struct RefusedDrop {
