@@ -11,6 +11,8 @@
 // SeriesPanel's; while a series is being written every handler, the canvas and the close
 // request do nothing. A picture that "Load Image" cannot read is reported and changes nothing.
 // A picture file dropped on the window is loaded as "Load Image" loads one (ui/picture_drop.h).
+// Every change the user makes to the look can be undone (Ctrl+Z) and redone; every control
+// has a tooltip, and buttons have keys (ui/control_help.h).
 //
 // Closing the window writes the default settings file and emits finished(); ending the
 // program is the receiver's business.
@@ -27,6 +29,7 @@
 #include "core/canvas_control.h"
 #include "core/colour_chooser.h"
 #include "core/frame_renderer.h"
+#include "core/look_history.h"
 #include "core/series_course.h"
 #include "core/user_messages.h"
 #include "io/file_chooser.h"
@@ -46,6 +49,7 @@ class QSpinBox;
 namespace ui {
 
 class CanvasWidget;
+class LookEditing;
 class PositionMenu;
 class SeriesPanel;
 
@@ -94,6 +98,11 @@ public:
     // Says `text` on the status line above "Create" until the user's next action.
     void showStatus(const std::string& text);
 
+    // The one way the window changes the look: runs `write`, which changes the settings record
+    // for the user's `action`, and keeps the change in the history that Ctrl+Z undoes.
+    // Nothing while a series is being written.
+    void changeLook(const core::LookAction& action, const std::function<void()>& write);
+
 signals:
     // The default settings file has been written and the program should end.
     void finished();
@@ -112,6 +121,12 @@ private:
     // Connects `signal` of `sender` to `handler`, which runs only while no series is written.
     template <typename Sender, typename Signal, typename Handler>
     void handle(Sender* sender, Signal signal, Handler handler);
+    // As handle(), for a handler that changes the look by a `kind` of action.
+    template <typename Sender, typename Signal, typename Handler>
+    void handle(Sender* sender, Signal signal, core::LookActionKind kind, Handler handler);
+    // As handle(), for a slider's moves: a drag of its handle is one step.
+    template <typename Handler>
+    void handleSlider(QSlider* slider, Handler handler);
 
     void loadImage();
     void saveSettingsAs();
@@ -139,6 +154,7 @@ private:
     core::ColourChooser& colours_;
     core::UserMessages& messages_;
     core::CanvasControl canvasControl_;
+    LookEditing* editing_ = nullptr;
     std::function<void()> openAbout_;
 
     QPushButton* loadImageButton_ = nullptr;
