@@ -9,12 +9,13 @@
 #include "cli/interrupt_watch.h"
 #include "cli/usage_text.h"
 #include "cli/window_display.h"
+#include "core/printable_name.h"
 
 namespace cli {
 
 int RunCommandLine(const CommandLine& call, std::ostream& out, std::ostream& err, const RunOptions& options) {
     if (const auto* error = std::get_if<UsageError>(&call)) {
-        err << "stampello: " << error->message << "\nTry 'stampello --help' for more.\n" << std::flush;
+        err << "stampello: " << core::PrintableName(error->message) << "\nTry 'stampello --help' for more.\n" << std::flush;
         return ExitUsage;
     }
     if (const auto* info = std::get_if<InfoRequest>(&call)) {

@@ -41,8 +41,11 @@ struct RunOptions {
 
 // ExitSuccess when every file of every picture was written. ExitFailure when a picture
 // could not be loaded, was skipped because its files exist (without `force`) or would
-// replace files written earlier in this run (two pictures of one name), when one of its
-// files failed, or when the run was stopped; the other pictures are still done. Also
+// replace files written earlier in this run (two pictures of one name), or was named
+// again after it failed or was skipped, when one of its files failed, or when the run
+// was stopped; the other pictures are still done. A picture whose output names were
+// written already, or which was tried already, is told so from its name, without being
+// read again. Also
 // ExitFailure, before any picture is touched, when the settings file cannot be read, the
 // settings write no file at all, or the output folder is not a folder.
 int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions& options);

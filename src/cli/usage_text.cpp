@@ -46,7 +46,9 @@ clip.00050.png and clip.End.png.
 Progress and failures go to standard error, one line per picture.
 Exit status: 0 every file was written; 1 a picture or a file failed, or a picture was
 skipped (the other pictures are still done); 2 the arguments are wrong, or the window
-has no display.
+has no display. An interrupt, a termination request or a hang-up stops between frames,
+leaves every file whole or absent, and ends the program by that signal; a closed
+standard error costs only the messages.
 
 The default settings file, read by the window at start and written when it closes:
   started from a shell     Stampello.ini in the current folder

@@ -6,17 +6,19 @@
 
 #include "core/message_words.h"
 #include "core/output_format.h"
+#include "core/printable_name.h"
 #include "core/series_plan.h"
 
 namespace core {
 namespace {
 
+// The folder and the names as messages show them (printable_name.h).
 std::string FolderOf(std::string_view outputBase) {
     const std::string folder = std::filesystem::path(outputBase).parent_path().string();
-    return folder.empty() ? "." : folder;
+    return folder.empty() ? "." : PrintableName(folder);
 }
 
-std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string NameOf(const std::string& path) { return PrintableName(std::filesystem::path(path).filename().string()); }
 
 // The window adds where the format is chosen; the reason is the command line's too.
 std::string NothingToWriteMessage(const Settings& settings, const std::string& reason) {
@@ -67,7 +69,7 @@ private:
 }  // namespace
 
 std::string SeriesEndSentence(const SeriesReport& report) {
-    if (report.abortError != 0)
+    if (report.abortError)
         return "The disk is full (" + SystemReason(report.abortError) + "), so the series stopped.";
     if (report.stopped) return "The series was stopped.";
     return {};
@@ -90,6 +92,7 @@ bool SeriesCourse::Confirm(const Settings& settings, std::string_view outputBase
         messages_.showError(NothingToWriteMessage(settings, *reason));
         return false;
     }
+    RemoveSeriesLeftovers(outputBase);
     const ExistingFiles existing = ExistingSeriesFiles(SeriesFilePaths(settings, outputBase));
     return existing.count == 0 ||
            messages_.confirm(ReplaceQuestion(existing, FolderOf(outputBase)), "&Replace", "Cancel");
@@ -107,7 +110,7 @@ std::string SeriesCourse::Write(const Settings& settings, std::string_view outpu
             progressListener_("Writing " + std::to_string(frame) + " of " + std::to_string(frames));
     };
     hooks.fileDone = [&listed](const FileOutcome& outcome) {
-        if (outcome.error != 0 && listed.size() < ListedFailures) listed.push_back(outcome);
+        if (outcome.error && listed.size() < ListedFailures) listed.push_back(outcome);
     };
 
     stopRequested_ = false;
@@ -117,7 +120,7 @@ std::string SeriesCourse::Write(const Settings& settings, std::string_view outpu
     }();
 
     const std::string folder = FolderOf(outputBase);
-    if (report.failed > 0 || report.abortError != 0) {
+    if (report.failed > 0 || report.abortError) {
         messages_.showError(FailureMessage(report, listed, folder));
         return {};
     }

@@ -49,7 +49,8 @@ public:
     // written. False, after saying why (WhyNothingToWrite), when the settings write no
     // file at all. When files of the series' names exist (ExistingSeriesFiles), asks once
     // whether to replace them: false unless the user chooses "Replace". Else true, without
-    // a word.
+    // a word. First removes what killed series left in the folder (RemoveSeriesLeftovers),
+    // whatever the answer.
     bool Confirm(const Settings& settings, std::string_view outputBase);
 
     // Writes the series with the writer, `drainEvents` between frames, until it ends or

@@ -453,8 +453,8 @@ void MainWindow::saveSettingsAs() {
 }
 
 void MainWindow::saveSettingsTo(const std::string& path) {
-    const io::WriteResult result = io::SaveSettingsWithReason(path, studio_.settings);
-    if (!result.written()) messages_.showError(io::SettingsSaveFailureText(path, result));
+    if (const std::error_code reason = io::SaveSettingsWithReason(path, studio_.settings))
+        messages_.showError(io::SettingsSaveFailureText(path, reason));
 }
 
 void MainWindow::loadSettingsFrom() {

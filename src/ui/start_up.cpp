@@ -4,6 +4,7 @@
 
 #include "gfx/font_families.h"
 #include "io/base_picture_loader.h"
+#include "io/settings_file.h"
 
 namespace ui {
 
@@ -11,6 +12,8 @@ std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& file
                                            core::ColourChooser& colours, core::UserMessages& messages,
                                            const std::optional<std::string>& firstPicture) {
     std::optional<std::string> named = firstPicture;
+    // Whatever becomes of this run, a save that an earlier one did not finish leaves nothing.
+    io::RemoveSaveLeftovers(studio.defaultSettingsPath);
     for (;;) {
         const io::PictureLoad load =
             named ? io::LoadBasePictureFile(studio.picture, *std::exchange(named, std::nullopt))

@@ -43,8 +43,10 @@ bool NamesADisplay(const char* variable) {
 // files of another.
 class Started {
 public:
-    // `environment` ("NAME=value") is added to the test's own environment.
-    Started(const std::vector<std::string>& args, const fs::path& workingFolder,
+    // With closedErrorOutput, standard error is a pipe whose reading end is closed, as
+    // when a shell's "| head -1" has gone. `environment` ("NAME=value") is added to the
+    // test's own environment.
+    Started(const std::vector<std::string>& args, const fs::path& workingFolder, bool closedErrorOutput = false,
             const std::vector<std::string>& environment = {}) {
         std::vector<char*> argv = {const_cast<char*>(kProgram)};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -57,10 +59,12 @@ public:
         envp.push_back(nullptr);
         const std::string out = capture_ / "out", err = capture_ / "err";
 
+        int closedPipe[2] = {-1, -1};
+        if (closedErrorOutput && pipe(closedPipe) == 0) close(closedPipe[0]);
         pid_ = fork();
         if (pid_ == 0) {
             const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int errFile = closedErrorOutput ? closedPipe[1] : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (outFile < 0 || errFile < 0 || dup2(outFile, STDOUT_FILENO) < 0 || dup2(errFile, STDERR_FILENO) < 0 ||
                 chdir(workingFolder.c_str()) != 0) {
                 _exit(127);
@@ -68,6 +72,7 @@ public:
             execve(kProgram, argv.data(), envp.data());
             _exit(127);
         }
+        if (closedPipe[1] >= 0) close(closedPipe[1]);
     }
     ~Started() {
         if (pid_ > 0 && !waited_) {
@@ -134,7 +139,8 @@ TEST_F(ProgramTest, DesktopSeriesReadTheSettingsOfTheConfigurationFolder) {
     TempFolder config;
     fs::create_directory(config.path() / "stampello");
     config.Write("stampello/Stampello.ini", "RangeStop = 2\r\nLastText = Menu\r\n");
-    Started program({"--create", "--desktop", "pic.png"}, folder.path(), {"XDG_CONFIG_HOME=" + config.path().string()});
+    Started program({"--create", "--desktop", "pic.png"}, folder.path(), false,
+                    {"XDG_CONFIG_HOME=" + config.path().string()});
     ASSERT_EQ(program.Wait(), 0) << program.Err();
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "pic.")),
               (Names{"pic.00001.png", "pic.00002.png", "pic.Menu.png", "pic.png"}));
@@ -218,18 +224,30 @@ bool EndsWithIend(const std::vector<unsigned char>& png) {
     return png.size() >= sizeof kIend && std::equal(std::begin(kIend), std::end(kIend), png.end() - sizeof kIend);
 }
 
-TEST_F(ProgramTest, AnInterruptStopsBetweenFramesAndEndsTheProgramByTheSignal) {
+// No temporary file of ours anywhere in the folder.
+bool NoTemporaryFile(const fs::path& folder) {
+    return FilesStartingWith(folder, ".~stampello-").empty();
+}
+
+// An interrupt, a termination request and a hang-up (the terminal closed) all stop the
+// series between frames: every file that stands is whole, no temporary file is left,
+// and the program ends by the signal that came.
+class ProgramSignalTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramSignalTest, StopsBetweenFramesAndEndsTheProgramByTheSignal) {
+    const int signal = GetParam();
     Started program({"--create", "pic.png", "--range", "0-99999"}, folder.path());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(folder / "pic.00010.png") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(fs::exists(folder / "pic.00010.png")) << program.Err();
-    program.Signal(SIGINT);
+    program.Signal(signal);
     const int status = program.Wait();
 
     ASSERT_TRUE(WIFSIGNALED(status)) << program.Err();
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_TRUE(NoTemporaryFile(folder.path()));
     EXPECT_NE(program.Err().find(" written. The series was stopped.\n"), std::string::npos) << program.Err();
     auto files = FilesStartingWith(folder.path(), "");
     files.erase("pic.png");
@@ -239,6 +257,62 @@ TEST_F(ProgramTest, AnInterruptStopsBetweenFramesAndEndsTheProgramByTheSignal) {
         EXPECT_TRUE(name.size() == 13 && name.starts_with("pic.") && name.ends_with(".png")) << name;
         EXPECT_TRUE(EndsWithIend(bytes)) << name;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// When whatever reads the messages has gone, the messages are lost but every series is
+// written whole, and the exit status still tells whether every file was: 0, or 1 when a
+// folder stood in the way of one file.
+TEST_F(ProgramTest, AClosedErrorOutputCostsTheMessagesNotTheSeries) {
+    clitest::WriteRampPicture(folder / "second.png", 64, 36);
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "one file blocked" : "every file written");
+        if (blocked) {
+            fs::remove(folder / "second.00002.png");
+            fs::create_directory(folder / "second.00002.png");
+        }
+        Started program({"--create", "pic.png", "second.png", "--range", "1-3", "--force"}, folder.path(), true);
+        const int status = program.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), blocked ? 1 : 0);
+        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "second.")),
+                  (Names{"second.00001.png", "second.00002.png", "second.00003.png", "second.End.png", "second.png"}));
+        for (const char* name : {"pic.End.png", "second.End.png"})
+            EXPECT_TRUE(EndsWithIend(testing_support::ReadBytes(folder / name))) << name;
+        EXPECT_TRUE(NoTemporaryFile(folder.path()));
+    }
+}
+
+// Two runs writing into one folder at once, each clearing leftovers before each of its
+// pictures, lose none of each other's files and report no failure.
+TEST_F(ProgramTest, TwoRunsIntoOneFolderLoseNothing) {
+    constexpr int kPicturesEach = 150;
+    fs::create_directory(folder / "in");
+    fs::create_directory(folder / "out");
+    std::vector<std::string> args[2];
+    Names expected;
+    for (int run = 0; run < 2; ++run) {
+        args[run] = {"--create", "--range", "1-2", "--force", "--output-dir", folder / "out"};
+        for (int i = 0; i < kPicturesEach; ++i) {
+            const std::string name = std::string(1, static_cast<char>('a' + run)) + std::to_string(i);
+            clitest::WriteRampPicture(folder / ("in/" + name + ".png"), 16, 9);
+            args[run].push_back(folder / ("in/" + name + ".png"));
+            for (const char* file : {".00001.png", ".00002.png", ".End.png"}) expected.push_back(name + file);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+
+    Started first(args[0], folder.path());
+    Started second(args[1], folder.path());
+    for (Started* program : {&first, &second}) {
+        const int status = program->Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << program->Err();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << program->Err();
+        EXPECT_EQ(program->Err().find("failed"), std::string::npos) << program->Err();
+    }
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "out", "")), expected);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <span>
 #include <sstream>
@@ -351,6 +352,58 @@ TEST_F(CommandLineRunTest, AStopEndsTheSeriesBetweenFramesAndStartsNoFurtherPict
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "b.")), (Names{"b.png"}));
     EXPECT_TRUE(ErrHas(" written. The series was stopped.\n")) << err.str();
     EXPECT_TRUE(ErrHas("stampello: interrupted; 1 picture not started\n")) << err.str();
+}
+
+// A picture named again is told from its name, without being read: after its series was
+// written, a copy whose output names are the same is refused even when it is not there
+// to be read; after it failed, it is not read a second time.
+TEST_F(CommandLineRunTest, APictureNamedAgainIsRefusedFromItsName) {
+    const std::string a = Picture("x/a.png", 20, 10);
+    const std::string sameNames = folder / "y/a.png";  // no such file
+    const std::string bad = folder.Write("bad.png", "not a picture");
+    fs::create_directory(folder / "out");
+    EXPECT_EQ(Run({"--create", a, folder / "x/../x/a.png", sameNames, bad, bad, "--output-dir", folder / "out",
+                   "--range", "1-1", "--force"}),
+              ExitFailure);
+    const std::string refused = ": skipped (counted as failed): " + folder / "out/a.00001.png" +
+                                " was written earlier in this run, for another picture of the same name\n";
+    EXPECT_TRUE(ErrHas("[1/5] " + a + ": 2 files written\n")) << err.str();
+    EXPECT_TRUE(ErrHas("[2/5] " + folder / "x/../x/a.png" + refused)) << err.str();
+    EXPECT_TRUE(ErrHas("[3/5] " + sameNames + refused)) << err.str();
+    EXPECT_TRUE(ErrHas("[4/5] \"" + bad + "\" is not a picture")) << err.str();
+    EXPECT_TRUE(ErrHas("[5/5] " + bad + ": skipped (counted as failed): named earlier in this run\n")) << err.str();
+    EXPECT_TRUE(ErrHas("stampello: 4 of 5 pictures failed\n")) << err.str();
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "out", "")), (Names{"a.00001.png", "a.End.png"}));
+}
+
+// A series skipped because its files exist still clears what a killed series left in
+// its folder; another program's file of a like name stays.
+TEST_F(CommandLineRunTest, ASkippedPictureStillClearsLeftoversOfAKilledSeries) {
+    const std::string a = Picture("a.png");
+    folder.Write("a.00002.png", "keep me");
+    const std::string leftover = folder.Write(".~stampello-00c0ffee00c0ffee", "half a picture");
+    const std::string lookAlike = folder.Write(".~stampello-notours", "someone's");
+    for (const std::string& path : {leftover, lookAlike})
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(Run({"--create", a, "--range", "1-3"}), ExitFailure);
+    EXPECT_TRUE(ErrHas("skipped (counted as failed)")) << err.str();
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(lookAlike));
+}
+
+// A picture whose name holds an escape sequence is named with it escaped, in every line
+// that names it or its files; the files themselves keep their names.
+TEST_F(CommandLineRunTest, NamesWithControlCharactersArePrintedEscaped) {
+    const std::string name = "clip\x1b[2J";
+    const std::string picture = Picture(name + ".png");
+    fs::create_directory(folder / (name + ".00002.png"));
+    EXPECT_EQ(Run({"--create", picture, folder / "gone\x1b]0;x\x07.png", "--range", "1-2"}), ExitFailure);
+    const std::string shown = folder / "clip\\x1b[2J";
+    EXPECT_EQ(err.str(), "  " + shown + ".00002.png: Is a directory\n"
+                         "[1/2] " + shown + ".png: 2 of 3 files written, 1 failed\n"
+                         "[2/2] Cannot open \"" + folder / "gone\\x1b]0;x\\x07.png" + "\": No such file or directory.\n"
+                         "stampello: 2 of 2 pictures failed\n");
+    EXPECT_TRUE(fs::exists(folder / (name + ".00001.png")));
 }
 
 }  // namespace

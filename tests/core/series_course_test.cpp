@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -15,6 +16,8 @@
 
 namespace core {
 namespace {
+
+std::error_code Errno(int error) { return {error, std::generic_category()}; }
 
 using testing_support::ScriptedMessages;
 using testing_support::TempFolder;
@@ -77,6 +80,17 @@ TEST_F(SeriesCourseTest, SettingsThatWriteNothingSaySoAndAskNothing) {
         EXPECT_EQ(messages.errors, std::vector<std::string>{c.message});
     }
     EXPECT_TRUE(messages.questions.empty());
+}
+
+// A series the user declines to write still clears what a killed series left beside it.
+TEST_F(SeriesCourseTest, ADeclinedSeriesStillClearsLeftoversOfAKilledOne) {
+    SeriesCourse course(messages);
+    folder.Write("ep.End.png", "old");
+    const std::string leftover = folder.Write(".~stampello-00c0ffee00c0ffee", "half a picture");
+    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_FALSE(course.Confirm(Range(1, 5), base()));
+    EXPECT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"ep.End.png"});
 }
 
 TEST_F(SeriesCourseTest, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo) {
@@ -153,7 +167,7 @@ TEST_F(SeriesCourseTest, ASecondSeriesCannotStartInsideTheFirst) {
         ++writes;
         hooks.drainEvents();
         EXPECT_EQ(outer->Write(Range(1, 1), "/nowhere/ep.", render, {}, 0), "");
-        return SeriesReport{1, 0, false, 0};
+        return SeriesReport{1, 0, false, {}};
     });
     outer = &course;
     EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), [] {}, 0), "1 file written to " + folder.path().string());
@@ -165,7 +179,7 @@ TEST_F(SeriesCourseTest, AWriterThatThrowsLeavesNoSeriesRunning) {
     SeriesCourse course(messages, [&throwNow](const Settings&, std::string_view, const RenderForOutput&,
                                               const SeriesHooks&, int) -> SeriesReport {
         if (throwNow) throw std::bad_alloc();
-        return SeriesReport{1, 0, false, 0};
+        return SeriesReport{1, 0, false, {}};
     });
     EXPECT_THROW(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0), std::bad_alloc);
     EXPECT_FALSE(course.running());
@@ -176,9 +190,9 @@ TEST_F(SeriesCourseTest, AWriterThatThrowsLeavesNoSeriesRunning) {
 
 TEST_F(SeriesCourseTest, FailuresAreListedWithTheSystemsReasonTheFirstFiveByName) {
     const std::string at = folder.path().string();
-    std::vector<FileOutcome> outcomes = {{base() + "00001.png", 0}, {base() + "00002.png", EISDIR}};
-    for (int n = 3; n <= 8; ++n) outcomes.push_back({base() + "0000" + std::to_string(n) + ".png", EACCES});
-    SeriesCourse course(messages, Reporting(outcomes, {1, 7, false, 0}));
+    std::vector<FileOutcome> outcomes = {{base() + "00001.png", {}}, {base() + "00002.png", Errno(EISDIR)}};
+    for (int n = 3; n <= 8; ++n) outcomes.push_back({base() + "0000" + std::to_string(n) + ".png", Errno(EACCES)});
+    SeriesCourse course(messages, Reporting(outcomes, {1, 7, false, {}}));
 
     EXPECT_EQ(course.Write(Range(1, 8), base(), GreyFrames(), {}, 0), "");
     ASSERT_EQ(messages.errors.size(), 1u);
@@ -191,6 +205,15 @@ TEST_F(SeriesCourseTest, FailuresAreListedWithTheSystemsReasonTheFirstFiveByName
                                   "\n… and 2 more.");
 }
 
+// A name holding an escape sequence is shown escaped in the window's words too.
+TEST_F(SeriesCourseTest, NamesWithControlCharactersAreShownEscaped) {
+    const std::string at = folder.path().string();
+    SeriesCourse course(messages, Reporting({{at + "/ep\x1b[2J.00001.png", Errno(EISDIR)}}, {0, 1, false, {}}));
+    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0), "");
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0], "1 file could not be written to " + at + " (0 written):\n\nep\\x1b[2J.00001.png: Is a directory");
+}
+
 TEST_F(SeriesCourseTest, AFullDiskOrAStopIsSaidBeforeTheFailures) {
     const std::string at = folder.path().string();
     struct Case {
@@ -198,18 +221,18 @@ TEST_F(SeriesCourseTest, AFullDiskOrAStopIsSaidBeforeTheFailures) {
         SeriesReport report;
         const char* headline;
     };
-    for (const Case& c : {Case{"disk full", {12, 1, false, ENOSPC}, "The disk is full (No space left on device), so the series stopped.\n"},
-                          Case{"quota", {12, 1, false, EDQUOT}, "The disk is full (Disk quota exceeded), so the series stopped.\n"},
-                          Case{"stopped", {12, 1, true, 0}, "The series was stopped.\n"}}) {
+    for (const Case& c : {Case{"disk full", {12, 1, false, Errno(ENOSPC)}, "The disk is full (No space left on device), so the series stopped.\n"},
+                          Case{"quota", {12, 1, false, Errno(EDQUOT)}, "The disk is full (Disk quota exceeded), so the series stopped.\n"},
+                          Case{"stopped", {12, 1, true, {}}, "The series was stopped.\n"}}) {
         SCOPED_TRACE(c.label);
         messages.errors.clear();
-        const int error = c.report.abortError != 0 ? c.report.abortError : EISDIR;
+        const std::error_code error = c.report.abortError ? c.report.abortError : Errno(EISDIR);
         SeriesCourse course(messages, Reporting({{base() + "00013.png", error}}, c.report));
         EXPECT_EQ(course.Write(Range(1, 50), base(), GreyFrames(), {}, 0), "");
         ASSERT_EQ(messages.errors.size(), 1u);
         EXPECT_EQ(messages.errors[0], std::string(c.headline) + "1 file could not be written to " + at +
                                           " (12 written):\n\nep.00013.png: " +
-                                          std::generic_category().message(error));
+                                          error.message());
     }
 }
 

@@ -209,13 +209,13 @@ TEST_F(SeriesPanelTest, AFullDiskEndsTheSeriesWithAMessage) {
     writeSeries = [](const core::Settings&, std::string_view outputBase, const core::RenderForOutput& render,
                      const core::SeriesHooks& hooks, int) {
         core::SeriesReport report;
-        for (int n = 1; report.abortError == 0; ++n) {
+        for (int n = 1; !report.abortError; ++n) {
             hooks.progress(n, 51);
             render(std::to_string(n), false);
-            const int error = n == 3 ? ENOSPC : 0;
+            const std::error_code error = n == 3 ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
             hooks.fileDone({std::string(outputBase) + core::FileNumber(n) + ".png", error});
-            ++(error == 0 ? report.written : report.failed);
-            if (error != 0) report.abortError = error;
+            ++(!error ? report.written : report.failed);
+            if (error) report.abortError = error;
             hooks.drainEvents();
         }
         return report;
