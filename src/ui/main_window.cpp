@@ -466,7 +466,7 @@ void MainWindow::loadSettingsFrom() {
 void MainWindow::shutDown() {
     // The configuration folder of a desktop start is made at the first save.
     if (const std::error_code folder = io::MakeSettingsFolder(studio_.defaultSettingsPath))
-        messages_.showError(io::SettingsSaveFailureText(studio_.defaultSettingsPath, {folder.value()}));
+        messages_.showError(io::SettingsSaveFailureText(studio_.defaultSettingsPath, folder));
     else
         saveSettingsTo(studio_.defaultSettingsPath);
     hide();
