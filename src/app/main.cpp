@@ -1,21 +1,27 @@
 // Stampello's main procedure: start-up, the one event loop, and the end of the program.
-// Every way out of the window ends with exit code 0. Arguments that ask for the command
-// line run it instead, before any Qt object exists, so it needs no display.
+// Every way out of the window ends with exit code 0. The arguments are read before any Qt
+// object exists: a series, --help, --version, wrong arguments and a window call without a
+// display are the command line's, which needs no display. The window receives only a
+// picture to open (or none), where its default settings file lives, and Qt's own options.
 
 #include <QApplication>
 #include <QIcon>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "about/about_module.h"
+#include "base/environment.h"
 #include "about/program_about.h"
 #include "app/overlay_pictures.h"
 #include "cli/command_line.h"
 #include "cli/command_line_main.h"
-#include "io/settings_file.h"
+#include "cli/window_display.h"
+#include "io/settings_location.h"
 #include "ui/main_window.h"
 #include "ui/qt_choosers.h"
 #include "ui/qt_user_messages.h"
@@ -24,17 +30,34 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argc > 0 ? argv + 1 : argv, argv + argc);
-    if (cli::AsksForCommandLine(args)) return cli::CommandLineMain(args);
+    const cli::CommandLine call = cli::ParseCommandLine(args);
+    const auto* request = std::get_if<cli::WindowRequest>(&call);
+    if (request == nullptr || !cli::DisplayNamed(*request, base::ProcessEnvironment)) return cli::CommandLineMain(call);
 
-    QApplication app(argc, argv);
+    // Qt sees its own options only, so that no picture is ever taken for one of them. It
+    // keeps the argument vector for its whole life.
+    std::vector<std::string> qtArgs = {argc > 0 ? argv[0] : "stampello"};
+    qtArgs.insert(qtArgs.end(), request->qtOptions.begin(), request->qtOptions.end());
+    std::vector<char*> qtArgv;
+    for (std::string& arg : qtArgs) qtArgv.push_back(arg.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArgs.size());
+    QApplication app(qtArgc, qtArgv.data());
+    // Lets the desktop match the window to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(STAMPELLO_APP_ID));
     // The program ends only through the main window's own shut-down, never because some
     // other window (the About dialog, a chooser) happened to close last.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Resolved now: nothing the user does later may move the default settings file.
+    // Resolved now: nothing the user does later may move the default settings file or
+    // the picture named.
     std::error_code noFolder;
     const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
-    ui::Studio studio((startFolder / io::DefaultSettingsFile).string());
+    ui::Studio studio(io::DefaultSettingsPath(
+        request->desktopSettings ? io::SettingsPlace::UserConfig : io::SettingsPlace::WorkingFolder, startFolder,
+        base::ProcessEnvironment));
+    std::optional<std::string> firstPicture;
+    if (request->picture) firstPicture = (startFolder / *request->picture).string();
 
     about::AboutModule about;
     const about::ProgramAboutAssets aboutAssets = about::LoadProgramAboutAssets();
@@ -46,7 +69,7 @@ int main(int argc, char** argv) {
     ui::QtFileChooser files;
     ui::QtColourChooser colours;
     ui::QtUserMessages messages;
-    const std::unique_ptr<ui::MainWindow> window = ui::OpenMainWindow(studio, files, colours, messages);
+    const std::unique_ptr<ui::MainWindow> window = ui::OpenMainWindow(studio, files, colours, messages, firstPicture);
     if (!window) return 0;
 
     files.setParent(window.get());

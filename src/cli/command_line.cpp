@@ -11,7 +11,7 @@
 namespace cli {
 namespace {
 
-enum class Option { Create, Settings, Range, Format, OutputDir, Force, DesignSize, Help, Version, Count };
+enum class Option { Create, Settings, Range, Format, OutputDir, Force, DesignSize, Desktop, Help, Version, Count };
 
 struct OptionName {
     std::string_view name;
@@ -24,8 +24,52 @@ constexpr OptionName kOptions[] = {
     {"--range", Option::Range, true},      {"--format", Option::Format, true},
     {"--output-dir", Option::OutputDir, true}, {"--force", Option::Force, false},
     {"--design-size", Option::DesignSize, true},
-    {"--help", Option::Help, false},       {"--version", Option::Version, false},
+    {"--desktop", Option::Desktop, false}, {"--help", Option::Help, false},
+    {"-h", Option::Help, false},           {"--version", Option::Version, false},
 };
+
+// The options that ask for a series rather than the window.
+bool IsSeriesOption(Option option) {
+    return option != Option::Desktop && option != Option::Help && option != Option::Version;
+}
+
+// An option Qt reads itself when the window's application starts, named without its dash.
+// Qt takes each with one dash or two, and its value as the next argument; only a few
+// also take "=VALUE" in the same argument.
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+    bool valueAfterEquals = false;
+};
+
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true}, {"platformtheme", true},
+    {"plugin", true},          {"qwindowgeometry", true},    {"geometry", true},
+    {"qwindowtitle", true},    {"title", true},              {"qwindowicon", true},
+    {"icon", true},            {"session", true},            {"style", true, true},
+    {"stylesheet", true, true}, {"qmljsdebugger", true, true}, {"display", true},
+    {"name", true},            {"visual", true},             {"reverse", false},
+    {"testability", false},    {"widgetcount", false},       {"nograb", false},
+    {"dograb", false},
+};
+
+// How Qt reads an argument: the Qt option it names and whether the value came with it.
+struct QtOptionUse {
+    const QtOption* option = nullptr;
+    bool valueAttached = false;
+};
+
+std::optional<QtOptionUse> FindQtOption(std::string_view arg) {
+    if (arg.starts_with("--")) arg.remove_prefix(1);
+    if (!arg.starts_with('-')) return std::nullopt;
+    arg.remove_prefix(1);
+    for (const QtOption& option : kQtOptions) {
+        if (arg == option.name) return QtOptionUse{&option, false};
+        if (option.valueAfterEquals && arg.starts_with(option.name) && arg.substr(option.name.size()).starts_with('='))
+            return QtOptionUse{&option, true};
+    }
+    return std::nullopt;
+}
 
 constexpr std::string_view kEndOfOptions = "--";
 
@@ -55,6 +99,15 @@ std::string Quoted(std::string_view text) {
     quoted.append(text).push_back('"');
     return quoted;
 }
+
+// An argument as the user typed it, in the words of an error about it.
+std::string Argument(std::string_view arg) {
+    std::string quoted(1, '\'');
+    quoted.append(arg).push_back('\'');
+    return quoted;
+}
+
+UsageError UnknownOption(std::string_view arg) { return UsageError{"unknown option " + Argument(arg)}; }
 
 // An optional "-" and decimal digits, nothing else. A number beyond 64 bits saturates, so
 // that the range check below refuses it like any other number out of range.
@@ -124,17 +177,17 @@ std::variant<std::int64_t, UsageError> ParseFormat(std::string_view text) {
     return UsageError{"--format " + Quoted(text) + " is not one of " + known};
 }
 
-}  // namespace
-
-bool AsksForCommandLine(std::span<const std::string> args) {
+// Whether a series option stands among the arguments, before any "--".
+bool AsksForSeries(std::span<const std::string> args) {
     for (const std::string& arg : args) {
         if (arg == kEndOfOptions) return false;
-        if (FindOption(arg)) return true;
+        const std::optional<NamedOption> named = FindOption(arg);
+        if (named && IsSeriesOption(named->option->option)) return true;
     }
     return false;
 }
 
-CommandLine ParseCommandLine(std::span<const std::string> args) {
+CommandLine ParseSeries(std::span<const std::string> args) {
     SeriesRequest request;
     std::array<bool, static_cast<std::size_t>(Option::Count)> given{};
     bool optionsEnded = false;
@@ -150,7 +203,10 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
             continue;
         }
         const std::optional<NamedOption> named = FindOption(arg);
-        if (!named) return UsageError{"unknown option " + Quoted(arg)};
+        if (!named) {
+            if (FindQtOption(arg)) return UsageError{Argument(arg) + " is an option of the window, which --create does not open"};
+            return UnknownOption(arg);
+        }
         const OptionName& option = *named->option;
         const std::string name(option.name);
         bool& seen = given[static_cast<std::size_t>(option.option)];
@@ -174,6 +230,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
             case Option::Version: return InfoRequest::Version;
             case Option::Create: break;
             case Option::Force: request.force = true; break;
+            case Option::Desktop: request.desktopSettings = true; break;
             case Option::Settings: request.settingsFile = std::string(value); break;
             case Option::OutputDir: request.outputDir = std::string(value); break;
             case Option::Range: {
@@ -202,6 +259,54 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     }
     if (request.pictures.empty()) return UsageError{"--create needs at least one PICTURE"};
     return request;
+}
+
+// No series option stands before "--": only --desktop, --help, --version and Qt's options
+// can be met among the options.
+CommandLine ParseWindow(std::span<const std::string> args) {
+    WindowRequest request;
+    std::vector<std::string> pictures;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || !arg.starts_with('-')) {
+            if (arg.empty()) return UsageError{"a picture's name is empty"};
+            pictures.push_back(arg);
+            continue;
+        }
+        if (arg == kEndOfOptions) {
+            optionsEnded = true;
+            continue;
+        }
+        if (const std::optional<NamedOption> named = FindOption(arg)) {
+            const std::string name(named->option->name);
+            if (named->attachedValue) return UsageError{name + " takes no value"};
+            if (named->option->option == Option::Help) return InfoRequest::Help;
+            if (named->option->option == Option::Version) return InfoRequest::Version;
+            if (request.desktopSettings) return UsageError{name + " is given twice"};
+            request.desktopSettings = true;
+            continue;
+        }
+        const std::optional<QtOptionUse> qt = FindQtOption(arg);
+        if (!qt) return UnknownOption(arg);
+        request.qtOptions.push_back(arg);
+        if (qt->option->takesValue && !qt->valueAttached) {
+            if (i + 1 == args.size()) return UsageError{Argument(arg) + " needs a value"};
+            request.qtOptions.push_back(args[++i]);
+        }
+    }
+    if (pictures.size() > 1) {
+        return UsageError{"the window opens one PICTURE, not " + std::to_string(pictures.size()) +
+                          "; --create writes the series of several"};
+    }
+    if (!pictures.empty()) request.picture = std::move(pictures.front());
+    return request;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string> args) {
+    return AsksForSeries(args) ? ParseSeries(args) : ParseWindow(args);
 }
 
 }  // namespace cli

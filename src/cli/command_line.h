@@ -1,15 +1,22 @@
 #pragma once
-// The arguments of the command line, read into a request. Pure: no file is looked at.
+// The program's arguments, read into what they ask for. Pure: no file is looked at.
 //
 //   stampello --create PICTURE... [--settings FILE] [--range START-STOP]
 //             [--format png|jpeg70|jpeg80|jpeg90|jpeg100] [--output-dir DIR] [--force]
-//             [--design-size WIDTHxHEIGHT]
-//   stampello --help | --version
+//             [--design-size WIDTHxHEIGHT] [--desktop]
+//   stampello [--desktop] [Qt options] [PICTURE]      the window, on PICTURE when given
+//   stampello --help | -h | --version
 //
 // An option's value is the next argument, or follows "=" in the same one (--range=1-50).
 // Pictures may stand before, between or after the options; "--" ends the options, so every
 // argument after it is a picture, also one named like an option. Each option may be given
-// once. --help and --version answer at once, whatever follows them.
+// once. --help, -h and --version answer at once, whatever follows them.
+//
+// Any option of the series (--create, --settings, --range, --format, --output-dir,
+// --force) before "--" makes the call a series; otherwise it opens the window. Qt's own
+// options (-platform NAME, -style=NAME, --reverse, …, with one dash or two) belong to the
+// window and are handed to Qt unread; in a series they are an error, as is any other
+// argument that starts with "-" and is not an option named here.
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +49,8 @@ struct SeriesRequest {
     // The size of the picture the look was made on: the label is scaled from it to each
     // picture (core/look_scale.h). Each side 1 … core::MaxDesignSide.
     std::optional<core::PictureSize> designSize;
+    // Without settingsFile: the default settings file is the configuration folder's.
+    bool desktopSettings = false;
 
     bool operator==(const SeriesRequest&) const = default;
 };
@@ -55,12 +64,19 @@ struct UsageError {
     bool operator==(const UsageError&) const = default;
 };
 
-using CommandLine = std::variant<SeriesRequest, InfoRequest, UsageError>;
+// Open the window.
+struct WindowRequest {
+    std::optional<std::string> picture;  // opened instead of asking for one; never empty
+    // Qt's own options as given, each followed by its value when it takes one.
+    std::vector<std::string> qtOptions;
+    // The default settings file is the one in the user's configuration folder rather than
+    // the working folder's (io/settings_location.h): the menu entry starts the program so.
+    bool desktopSettings = false;
 
-// Whether the arguments (less the program's name) are for the command line rather than the
-// window: one of its options stands among them, before any "--". Everything else, Qt's own
-// options among it, goes to the window.
-bool AsksForCommandLine(std::span<const std::string> args);
+    bool operator==(const WindowRequest&) const = default;
+};
+
+using CommandLine = std::variant<SeriesRequest, InfoRequest, UsageError, WindowRequest>;
 
 // `args` less the program's name.
 CommandLine ParseCommandLine(std::span<const std::string> args);

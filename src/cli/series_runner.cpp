@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/environment.h"
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
@@ -29,6 +30,7 @@
 #include "core/settings.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
+#include "io/settings_location.h"
 
 namespace cli {
 namespace {
@@ -90,11 +92,15 @@ private:
     std::string held_;
 };
 
-// The settings file the run reads: the one named, else the default one when it exists.
+// The settings file the run reads: the one named, else the default one when it exists
+// (the configuration folder's with --desktop).
 std::optional<std::string> SettingsFileOf(const SeriesRequest& request) {
     if (request.settingsFile) return request.settingsFile;
+    const std::string defaultFile = io::DefaultSettingsPath(
+        request.desktopSettings ? io::SettingsPlace::UserConfig : io::SettingsPlace::WorkingFolder, {},
+        base::ProcessEnvironment);
     std::error_code ignored;
-    if (std::filesystem::exists(io::DefaultSettingsFile, ignored)) return std::string(io::DefaultSettingsFile);
+    if (std::filesystem::exists(defaultFile, ignored)) return defaultFile;
     return std::nullopt;
 }
 

@@ -9,19 +9,24 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kUsage = R"(Usage: stampello --create PICTURE... [--settings FILE] [--range START-STOP]
+constexpr std::string_view kUsage = R"(Usage: stampello [--desktop] [PICTURE] [Qt options]
+       stampello --create PICTURE... [--settings FILE] [--range START-STOP]
                  [--format png|jpeg70|jpeg80|jpeg90|jpeg100] [--output-dir DIR] [--force]
-                 [--design-size WIDTHxHEIGHT]
-       stampello --help | --version
-       stampello [Qt options]    opens the window
+                 [--design-size WIDTHxHEIGHT] [--desktop]
+       stampello --help | -h | --version
 
-Writes the numbered series of each PICTURE as the window's "Create" does, without a window
-and without a display: the same file names and the same bytes as a window at 96 DPI.
+Without --create, opens the window on PICTURE (ICO, BMP, PNG or JPEG, recognised by
+content), or first asks for a picture; a PICTURE that cannot be read is said, then a
+picture is asked for. Qt's own options (-platform NAME, -style NAME, -reverse, ...) go
+to the window. The window needs a display.
 
-  --create           write the series of each PICTURE (ICO, BMP, PNG or JPEG, recognised
-                     by content)
-  --settings FILE    read the look from FILE; by default from Stampello.ini in the current
-                     folder, when it exists. The label's anchor starts at each picture's
+With --create, writes the numbered series of each PICTURE as the window's "Create" does,
+without a window and without a display: the same file names and the same bytes as a
+window at 96 DPI.
+
+  --create           write the series of each PICTURE
+  --settings FILE    read the look from FILE; by default from the default settings file
+                     (below), when it exists. The label's anchor starts at each picture's
                      centre, as in the window. The settings file is never written.
   --range START-STOP number from START to STOP (whole numbers, 0-99999) instead of
                      RangeStart and RangeStop; START = STOP + 1 writes only the LastText file
@@ -31,8 +36,9 @@ and without a display: the same file names and the same bytes as a window at 96 
                      skipped
   --design-size WxH  the look was made on a W x H picture: place and size the label on
                      each picture in proportion (xText, yText, FontSize and Border)
+  --desktop          use the default settings file of the configuration folder (below)
   --                 every argument after it is a PICTURE, also one named like an option
-  --help             show this text
+  --help, -h         show this text
   --version          show the program's name and build
 
 Each PICTURE gives files named from its path less the extension (the dot stays), then the
@@ -41,10 +47,16 @@ clip.00050.png and clip.End.png.
 
 Progress and failures go to standard error, one line per picture.
 Exit status: 0 every file was written; 1 a picture or a file failed, or a picture was
-skipped (the other pictures are still done); 2 the arguments are wrong. An interrupt,
-a termination request or a hang-up stops between frames, leaves every file whole or
-absent, and ends the program by that signal; a closed standard error costs only the
-messages.
+skipped (the other pictures are still done); 2 the arguments are wrong, or the window
+has no display. An interrupt, a termination request or a hang-up stops between frames,
+leaves every file whole or absent, and ends the program by that signal; a closed
+standard error costs only the messages.
+
+The default settings file, read by the window at start and written when it closes:
+  started from a shell     Stampello.ini in the current folder
+  with --desktop           Stampello.ini in $XDG_CONFIG_HOME/stampello/, by default
+  (as the menu entry does) ~/.config/stampello/; the folder is made at the first save
+The window's "Save" and "Load" write and read any other settings file.
 
 Keys of the settings file, one "key = value" a line:
 )";

@@ -22,6 +22,7 @@
 #include "core/colour_choice.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
+#include "io/settings_location.h"
 #include "ui/canvas_focus_frame.h"
 #include "ui/canvas_widget.h"
 #include "ui/control_help.h"
@@ -29,6 +30,7 @@
 #include "ui/legible_controls.h"
 #include "ui/look_editing.h"
 #include "ui/look_status.h"
+#include "ui/picture_drop.h"
 #include "ui/position_menu.h"
 #include "ui/series_panel.h"
 #include "ui/window_placement.h"
@@ -157,6 +159,7 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
             redraw();
         });
     });
+    new PictureDrop(*this, studio_, messages_);
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
     mainCanvas_->setHandler([this](const core::CanvasEvent& event) {
         changeLook(editing_->canvasAction(event), [this, &event] { canvasControl_.HandleCanvasEvent(event); });
@@ -452,6 +455,8 @@ void MainWindow::setAboutAction(std::function<void()> openAbout) { openAbout_ = 
 
 bool MainWindow::busy() const { return seriesPanel_->running(); }
 
+void MainWindow::showStatus(const std::string& text) { seriesPanel_->showStatus(text); }
+
 void MainWindow::loadImage() {
     const core::PictureSize previous{studio_.picture.width(), studio_.picture.height()};
     const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_);
@@ -481,7 +486,11 @@ void MainWindow::loadSettingsFrom() {
 }
 
 void MainWindow::shutDown() {
-    saveSettingsTo(studio_.defaultSettingsPath);
+    // The configuration folder of a desktop start is made at the first save.
+    if (const std::error_code folder = io::MakeSettingsFolder(studio_.defaultSettingsPath))
+        messages_.showError(io::SettingsSaveFailureText(studio_.defaultSettingsPath, folder));
+    else
+        saveSettingsTo(studio_.defaultSettingsPath);
     hide();
     emit finished();
 }

@@ -10,6 +10,7 @@
 // window sets itself raise no handler. The series and its "Create" button are the
 // SeriesPanel's; while a series is being written every handler, the canvas and the close
 // request do nothing. A picture that "Load Image" cannot read is reported and changes nothing.
+// A picture file dropped on the window is loaded as "Load Image" loads one (ui/picture_drop.h).
 // Every change the user makes to the look can be undone (Ctrl+Z) and redone; every control
 // has a tooltip, and buttons have keys (ui/control_help.h).
 //
@@ -94,6 +95,9 @@ public:
 
     // True while a series is being written.
     bool busy() const;
+
+    // Says `text` on the status line above "Create" until the user's next action.
+    void showStatus(const std::string& text);
 
     // The one way the window changes the look: runs `write`, which changes the settings record
     // for the user's `action`, and keeps the change in the history that Ctrl+Z undoes.

@@ -53,6 +53,10 @@ public:
     // click emits offerTaken().
     void showLook(const std::string& problem, const std::string& offer);
 
+    // Shows `text` on the status line (a long one shortened in its middle, whole in the
+    // tool tip) until the user's next click, key or wheel turn in the window; empty clears it.
+    void showStatus(const std::string& text);
+
 signals:
     void offerTaken();
 
@@ -64,7 +68,6 @@ private:
     void buttonClicked();
     void writeSeries();
     void showRunning(bool running);
-    void showStatus(const std::string& text);
     // Asks for another folder; the same names there, or false when the user cancels.
     bool chooseAnotherFolder(std::string& outputBase);
     void clearStatusAtNextAction(bool clear);

@@ -1,5 +1,7 @@
 #include "ui/start_up.h"
 
+#include <utility>
+
 #include "gfx/font_families.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
@@ -7,11 +9,15 @@
 namespace ui {
 
 std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& files,
-                                           core::ColourChooser& colours, core::UserMessages& messages) {
+                                           core::ColourChooser& colours, core::UserMessages& messages,
+                                           const std::optional<std::string>& firstPicture) {
+    std::optional<std::string> named = firstPicture;
     // Whatever becomes of this run, a save that an earlier one did not finish leaves nothing.
     io::RemoveSaveLeftovers(studio.defaultSettingsPath);
     for (;;) {
-        const io::PictureLoad load = io::LoadBasePicture(studio.picture, files);
+        const io::PictureLoad load =
+            named ? io::LoadBasePictureFile(studio.picture, *std::exchange(named, std::nullopt))
+                  : io::LoadBasePicture(studio.picture, files);
         if (load.result == io::PictureLoad::Result::Cancelled) return nullptr;
         if (load.result == io::PictureLoad::Result::Loaded) break;
         messages.showError(io::PictureLoadFailureText(load));

@@ -12,6 +12,11 @@ void PrintTo(const CommandLine& parsed, std::ostream* out) {
         *out << "usage error: " << error->message;
     } else if (const auto* info = std::get_if<InfoRequest>(&parsed)) {
         *out << (*info == InfoRequest::Help ? "help" : "version");
+    } else if (const auto* window = std::get_if<WindowRequest>(&parsed)) {
+        *out << "window";
+        if (window->picture) *out << " on [" << *window->picture << "]";
+        for (const std::string& option : window->qtOptions) *out << " qt [" << option << "]";
+        if (window->desktopSettings) *out << " desktop";
     } else {
         const auto& request = std::get<SeriesRequest>(parsed);
         *out << "series of";
@@ -22,6 +27,7 @@ void PrintTo(const CommandLine& parsed, std::ostream* out) {
         if (request.outputDir) *out << " into " << *request.outputDir;
         if (request.force) *out << " force";
         if (request.designSize) *out << " designed on " << request.designSize->width << "x" << request.designSize->height;
+        if (request.desktopSettings) *out << " desktop";
     }
 }
 
@@ -49,6 +55,11 @@ SeriesRequest DesignedOn(std::int64_t width, std::int64_t height) {
     SeriesRequest request = Pictures({"a.png"});
     request.designSize = core::PictureSize{width, height};
     return request;
+}
+
+WindowRequest Window(std::optional<std::string> picture, std::vector<std::string> qtOptions = {},
+                     bool desktopSettings = false) {
+    return WindowRequest{std::move(picture), std::move(qtOptions), desktopSettings};
 }
 
 SeriesRequest Everything() {
@@ -161,11 +172,16 @@ const ParseCase kParseCases[] = {
     {"no_picture", {"--create"}, ErrorWith{"needs at least one PICTURE"}},
     {"no_create", {"a.png", "--force"}, ErrorWith{"--create is missing"}},
     {"empty_picture_name", {"--create", ""}, ErrorWith{"a picture's name is empty"}},
-    {"unknown_long_option", {"--create", "a.png", "--quality", "90"}, ErrorWith{"unknown option \"--quality\""}},
-    {"unknown_short_option", {"--create", "a.png", "-f"}, ErrorWith{"unknown option \"-f\""}},
-    {"lone_dash", {"--create", "-"}, ErrorWith{"unknown option \"-\""}},
-    {"option_prefix", {"--create", "a.png", "--out", "x"}, ErrorWith{"unknown option \"--out\""}},
-    {"qt_option", {"--create", "a.png", "-platform", "offscreen"}, ErrorWith{"unknown option \"-platform\""}},
+    {"unknown_long_option", {"--create", "a.png", "--quality", "90"}, ErrorWith{"unknown option '--quality'"}},
+    {"unknown_short_option", {"--create", "a.png", "-f"}, ErrorWith{"unknown option '-f'"}},
+    {"lone_dash", {"--create", "-"}, ErrorWith{"unknown option '-'"}},
+    {"option_prefix", {"--create", "a.png", "--out", "x"}, ErrorWith{"unknown option '--out'"}},
+    {"qt_option", {"--create", "a.png", "-platform", "offscreen"},
+     ErrorWith{"'-platform' is an option of the window, which --create does not open"}},
+    {"create_after_qt_options", {"-platform", "offscreen", "--create", "a.png"},
+     ErrorWith{"'-platform' is an option of the window"}},
+    {"desktop_settings", {"--create", "a.png", "--desktop"},
+     CommandLine([] { auto r = Pictures({"a.png"}); r.desktopSettings = true; return r; }())},
     {"pictures_named_like_options_after_double_dash", {"--create", "--", "--force", "-x.png", "--"},
      CommandLine(Pictures({"--force", "-x.png", "--"}))},
     {"options_before_double_dash_still_count", {"--create", "--force", "--", "--range"},
@@ -178,43 +194,48 @@ const ParseCase kParseCases[] = {
     {"help", {"--help"}, CommandLine(InfoRequest::Help)},
     {"version", {"--version"}, CommandLine(InfoRequest::Version)},
     {"help_before_a_wrong_option", {"--create", "--help", "--bogus"}, CommandLine(InfoRequest::Help)},
-    {"wrong_option_before_version", {"--bogus", "--version"}, ErrorWith{"unknown option \"--bogus\""}},
+    {"wrong_option_before_version", {"--bogus", "--version"}, ErrorWith{"unknown option '--bogus'"}},
+    {"short_help", {"-h"}, CommandLine(InfoRequest::Help)},
+    {"short_help_in_a_series", {"--create", "a.png", "-h"}, CommandLine(InfoRequest::Help)},
+    {"short_help_with_value", {"-h=x"}, ErrorWith{"-h takes no value"}},
+
+    // The window: no option of a series before "--".
+    {"window_asking_for_a_picture", {}, CommandLine(Window(std::nullopt))},
+    {"window_on_a_lone_picture", {"a.png"}, CommandLine(Window("a.png"))},
+    {"window_on_a_picture_named_like_an_option", {"--", "--create"}, CommandLine(Window("--create"))},
+    {"window_on_a_picture_after_double_dash", {"-style", "fusion", "--", "-a.png"},
+     CommandLine(Window("-a.png", {"-style", "fusion"}))},
+    {"window_several_pictures", {"a.png", "b.png"}, ErrorWith{"the window opens one PICTURE, not 2; --create writes"}},
+    {"window_empty_picture_name", {""}, ErrorWith{"a picture's name is empty"}},
+    {"window_desktop_settings", {"--desktop", "a.png"}, CommandLine(Window("a.png", {}, true))},
+    {"window_desktop_twice", {"--desktop", "--desktop"}, ErrorWith{"--desktop is given twice"}},
+    {"window_desktop_with_value", {"--desktop=yes"}, ErrorWith{"--desktop takes no value"}},
+    {"window_help", {"a.png", "--help"}, CommandLine(InfoRequest::Help)},
+    {"window_version_after_qt_option", {"-reverse", "--version"}, CommandLine(InfoRequest::Version)},
+
+    // Qt's own options go to the window as given, with their values.
+    {"qt_options_with_values", {"-platform", "offscreen", "-style", "fusion", "a.png"},
+     CommandLine(Window("a.png", {"-platform", "offscreen", "-style", "fusion"}))},
+    {"qt_options_with_two_dashes", {"--platform", "offscreen", "--reverse"},
+     CommandLine(Window(std::nullopt, {"--platform", "offscreen", "--reverse"}))},
+    {"qt_option_value_after_equals", {"-style=fusion", "a.png", "--stylesheet=look.qss"},
+     CommandLine(Window("a.png", {"-style=fusion", "--stylesheet=look.qss"}))},
+    {"qt_option_value_named_like_a_picture", {"-qwindowtitle", "a.png"},
+     CommandLine(Window(std::nullopt, {"-qwindowtitle", "a.png"}))},
+    {"qt_flags", {"-widgetcount", "-nograb", "-testability"},
+     CommandLine(Window(std::nullopt, {"-widgetcount", "-nograb", "-testability"}))},
+    {"qt_option_without_value", {"a.png", "-platform"}, ErrorWith{"'-platform' needs a value"}},
+    {"qt_option_equals_where_qt_takes_none", {"-platform=offscreen"}, ErrorWith{"unknown option '-platform=offscreen'"}},
+    {"qt_option_with_three_dashes", {"---reverse"}, ErrorWith{"unknown option '---reverse'"}},
+
+    // Anything else starting with "-" is refused before any window opens.
+    {"window_mistyped_create", {"--creat", "x.jpg"}, ErrorWith{"unknown option '--creat'"}},
+    {"window_unknown_short_option", {"-x"}, ErrorWith{"unknown option '-x'"}},
+    {"window_lone_dash", {"-"}, ErrorWith{"unknown option '-'"}},
+    {"window_unknown_after_qt_option", {"-reverse", "--bogus"}, ErrorWith{"unknown option '--bogus'"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseCommandLineTest, ::testing::ValuesIn(kParseCases),
-                         [](const auto& info) { return std::string(info.param.label); });
-
-struct DispatchCase {
-    const char* label;
-    std::vector<std::string> args;
-    bool commandLine;
-
-    friend void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.label; }
-};
-
-class AsksForCommandLineTest : public ::testing::TestWithParam<DispatchCase> {};
-
-TEST_P(AsksForCommandLineTest, Decides) {
-    EXPECT_EQ(AsksForCommandLine(GetParam().args), GetParam().commandLine);
-}
-
-const DispatchCase kDispatchCases[] = {
-    {"no_arguments", {}, false},
-    {"qt_options", {"-platform", "offscreen", "-style", "fusion"}, false},
-    {"qt_options_with_two_dashes", {"--platform", "offscreen"}, false},
-    {"a_lone_picture", {"a.png"}, false},
-    {"create", {"--create", "a.png"}, true},
-    {"create_after_qt_options", {"-platform", "offscreen", "--create", "a.png"}, true},
-    {"settings_alone", {"--settings", "look.ini"}, true},
-    {"range_after_equals", {"--range=1-5"}, true},
-    {"force", {"--force"}, true},
-    {"help", {"--help"}, true},
-    {"version", {"--version"}, true},
-    {"option_after_double_dash", {"--", "--create"}, false},
-    {"unknown_option_alone", {"--bogus"}, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, AsksForCommandLineTest, ::testing::ValuesIn(kDispatchCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The built program, run as a script on a machine without a display runs it: DISPLAY,
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set, so building any Qt window or
-// application object would end the program before it writes a file.
+// application object would end the program with an abort before it writes a file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -44,8 +44,10 @@ bool NamesADisplay(const char* variable) {
 class Started {
 public:
     // With closedErrorOutput, standard error is a pipe whose reading end is closed, as
-    // when a shell's "| head -1" has gone.
-    Started(const std::vector<std::string>& args, const fs::path& workingFolder, bool closedErrorOutput = false) {
+    // when a shell's "| head -1" has gone. `environment` ("NAME=value") is added to the
+    // test's own environment.
+    Started(const std::vector<std::string>& args, const fs::path& workingFolder, bool closedErrorOutput = false,
+            const std::vector<std::string>& environment = {}) {
         std::vector<char*> argv = {const_cast<char*>(kProgram)};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -53,6 +55,7 @@ public:
         for (char** variable = environ; *variable != nullptr; ++variable) {
             if (!NamesADisplay(*variable)) envp.push_back(*variable);
         }
+        for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
         envp.push_back(nullptr);
         const std::string out = capture_ / "out", err = capture_ / "err";
 
@@ -130,6 +133,29 @@ TEST_F(ProgramTest, WritesWithoutADisplayAndReadsTheDefaultSettingsFileOfItsFold
     EXPECT_EQ(ReadText(folder / "Stampello.ini"), settings);
 }
 
+TEST_F(ProgramTest, ShortHelpIsHelp) {
+    Started help({"--help"}, folder.path());
+    Started shortHelp({"-h"}, folder.path());
+    ASSERT_EQ(help.Wait(), 0);
+    ASSERT_EQ(shortHelp.Wait(), 0);
+    EXPECT_TRUE(help.Out().starts_with("Usage: stampello")) << help.Out();
+    EXPECT_EQ(shortHelp.Out(), help.Out());
+}
+
+// With --desktop the default settings file is the configuration folder's, not the one
+// of the working folder.
+TEST_F(ProgramTest, DesktopSeriesReadTheSettingsOfTheConfigurationFolder) {
+    folder.Write("Stampello.ini", "RangeStop = 1\r\nLastText = Shell\r\n");
+    TempFolder config;
+    fs::create_directory(config.path() / "stampello");
+    config.Write("stampello/Stampello.ini", "RangeStop = 2\r\nLastText = Menu\r\n");
+    Started program({"--create", "--desktop", "pic.png"}, folder.path(), false,
+                    {"XDG_CONFIG_HOME=" + config.path().string()});
+    ASSERT_EQ(program.Wait(), 0) << program.Err();
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "pic.")),
+              (Names{"pic.00001.png", "pic.00002.png", "pic.Menu.png", "pic.png"}));
+}
+
 struct StatusCase {
     const char* label;
     std::vector<std::string> args;
@@ -165,6 +191,45 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"usage_error", {"--create", "pic.png", "--format", "gif"}, 2, "", "stampello: --format \"gif\""},
         StatusCase{"no_picture", {"--create"}, 2, "", "stampello: --create needs at least one PICTURE"},
         StatusCase{"version", {"--version"}, 0, "Stampello (Build 17)\n", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Calls that would open the window, or have a mistake, end at once with status 2 and their
+// reason on standard error: no abort, no window, nothing written.
+struct RefusedCase {
+    const char* label;
+    std::vector<std::string> args;
+    std::string err;
+
+    friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class ProgramRefusesTest : public ProgramTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ProgramRefusesTest, WithStatusTwo) {
+    const RefusedCase& c = GetParam();
+    Started program(c.args, folder.path());
+    const int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << program.Err();
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(program.Err(), c.err);
+    EXPECT_EQ(program.Out(), "");
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "")), (Names{"pic.png"}));
+}
+
+const std::string kNoDisplay =
+    "stampello: no display found (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set), so the window "
+    "cannot open; --create writes series without one.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramRefusesTest,
+    ::testing::Values(RefusedCase{"mistyped_create", {"--creat", "pic.png"},
+                                  "stampello: unknown option '--creat'\nTry 'stampello --help' for more.\n"},
+                      RefusedCase{"unknown_short_option", {"-x"},
+                                  "stampello: unknown option '-x'\nTry 'stampello --help' for more.\n"},
+                      RefusedCase{"window_without_picture", {}, kNoDisplay},
+                      RefusedCase{"window_on_a_picture", {"pic.png"}, kNoDisplay},
+                      RefusedCase{"window_with_qt_options", {"-style", "fusion", "--desktop", "pic.png"}, kNoDisplay}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A PNG file that was written to its end.

@@ -379,7 +379,7 @@ TEST_F(CommandLineRunTest, HelpListsEveryKeyOfTheSettingsFile) {
     EXPECT_EQ(Run({"--help"}), ExitSuccess);
     EXPECT_EQ(err.str(), "");
     const std::string help = out.str();
-    EXPECT_TRUE(help.starts_with("Usage: stampello --create PICTURE..."));
+    EXPECT_TRUE(help.starts_with("Usage: stampello [--desktop] [PICTURE] [Qt options]\n       stampello --create PICTURE..."));
 
     const std::size_t keysStart = help.find("Keys of the settings file");
     ASSERT_NE(keysStart, std::string::npos);

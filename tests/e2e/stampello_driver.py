@@ -108,11 +108,15 @@ class Session:
 
     # --- the program -------------------------------------------------------------------
 
-    def start(self):
+    def start(self, *args, extra_env=None):
+        """Starts the program in the working folder with `args`, and `extra_env` added to
+        its environment."""
+        env = self.env()
+        env.update(extra_env or {})
         # The output goes to a file: a pipe nobody reads until the end could fill and stall
         # the program.
         with open(self._output_path(), "wb") as output:
-            self.process = subprocess.Popen([self.program], cwd=self.workdir, env=self.env(),
+            self.process = subprocess.Popen([self.program, *args], cwd=self.workdir, env=env,
                                             stdout=output, stderr=subprocess.STDOUT)
 
     def wait_for_exit(self, timeout=WAIT_SECONDS):

@@ -126,4 +126,37 @@ TEST_F(StartUpTest, AnUnreadablePictureIsReportedAndTheChooserOpensWhereTheUserW
     EXPECT_EQ(window->size(), QSize(64 + 280, 730));
 }
 
+// A picture named on the command line opens without asking; one that cannot be read is
+// said as a chosen one would be, and then the chooser asks, opening where that file is.
+TEST_F(StartUpTest, APictureNamedAtStartOpensWithoutAChooser) {
+    const auto window = ui::OpenMainWindow(studio, files, colours, messages, Picture64x36);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(files.requests.empty());
+    EXPECT_TRUE(messages.errors.empty());
+    EXPECT_EQ(studio.picture.path, Picture64x36);
+    EXPECT_EQ(studio.settings.xText, 32);
+    EXPECT_EQ(window->size(), QSize(64 + 280, 730));
+}
+
+TEST_F(StartUpTest, AnUnreadablePictureNamedAtStartIsSaidAndThenAskedFor) {
+    write(pathIn("notes.txt"), "not a picture");
+    files.answers = {Picture64x36};
+    const auto window = ui::OpenMainWindow(studio, files, colours, messages, pathIn("notes.txt"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0], "\"" + pathIn("notes.txt") +
+                                      "\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.");
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].preset, pathIn("notes.txt"));
+    EXPECT_EQ(studio.picture.path, Picture64x36);
+}
+
+TEST_F(StartUpTest, AMissingPictureNamedAtStartThenACancelOpensNothing) {
+    EXPECT_EQ(ui::OpenMainWindow(studio, files, colours, messages, pathIn("gone.png")), nullptr);
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0], "Cannot open \"" + pathIn("gone.png") + "\": No such file or directory.");
+    EXPECT_EQ(files.requests.size(), 1u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(studio.defaultSettingsPath)));
+}
+
 }  // namespace
