@@ -43,12 +43,19 @@ void CanvasControl::HandleCanvasEvent(const CanvasEvent& event) {
             return;
         case CanvasEventKind::RightReleased:
             if (!dragged_) {
+                menuX_ = event.x;
+                menuY_ = event.y;
                 view_.openPositionMenu(Saturate(Wide{event.screenX} - 1),
                                        Saturate(Wide{event.screenY} - 1));
             }
             return;
         case CanvasEventKind::WheelTurned:
             wheelTurned(event);
+            return;
+        case CanvasEventKind::ArrowKey:
+            settings_.xText = Saturate(Wide{settings_.xText} + event.stepX);
+            settings_.yText = Saturate(Wide{settings_.yText} + event.stepY);
+            view_.redraw();
             return;
     }
 }
@@ -59,18 +66,8 @@ void CanvasControl::pointerMovedOrLeftPressed(const CanvasEvent& event) {
 
     if (event.left) {
         if (event.shift || event.control || event.alt) {
-            // Read before the redraw below, so the pick sees what the user clicked on.
-            const std::optional<std::int64_t> colour = PixelColour(view_.shownCanvas(), x, y);
-            if (!colour) return;
-            if (event.shift) {
-                settings_.cText = *colour;
-            } else if (event.control) {
-                settings_.bText = EncodeBackdrop(BackdropMode::Box, *colour);
-                view_.selectBackdropOption(BackdropMode::Box);
-            } else {
-                settings_.bText = EncodeBackdrop(BackdropMode::Outline, *colour);
-                view_.selectBackdropOption(BackdropMode::Outline);
-            }
+            const Pick what = event.shift ? Pick::TextColour : event.control ? Pick::Box : Pick::Outline;
+            if (!pick(what, x, y)) return;
         } else {
             settings_.xText = x;
             settings_.yText = y;
@@ -87,6 +84,26 @@ void CanvasControl::pointerMovedOrLeftPressed(const CanvasEvent& event) {
         dragged_ = true;
         view_.redraw();
     }
+}
+
+bool CanvasControl::pick(Pick what, std::int64_t x, std::int64_t y) {
+    // Read before any redraw, so the pick sees what the user pointed at.
+    const std::optional<std::int64_t> colour = PixelColour(view_.shownCanvas(), x, y);
+    if (!colour) return false;
+    switch (what) {
+        case Pick::TextColour:
+            settings_.cText = *colour;
+            break;
+        case Pick::Box:
+            settings_.bText = EncodeBackdrop(BackdropMode::Box, *colour);
+            view_.selectBackdropOption(BackdropMode::Box);
+            break;
+        case Pick::Outline:
+            settings_.bText = EncodeBackdrop(BackdropMode::Outline, *colour);
+            view_.selectBackdropOption(BackdropMode::Outline);
+            break;
+    }
+    return true;
 }
 
 void CanvasControl::wheelTurned(const CanvasEvent& event) {
@@ -112,6 +129,15 @@ void CanvasControl::HandlePositionMenu(int item) {
         case PositionMenuItem::Top: settings_.yText = 0; return;
         case PositionMenuItem::Middle: settings_.yText = h / 2; return;
         case PositionMenuItem::Bottom: settings_.yText = h - 1; return;
+        case PositionMenuItem::PickTextColour:
+        case PositionMenuItem::PickBoxColour:
+        case PositionMenuItem::PickOutlineColour: {
+            const Pick what = item == static_cast<int>(PositionMenuItem::PickTextColour) ? Pick::TextColour
+                              : item == static_cast<int>(PositionMenuItem::PickBoxColour) ? Pick::Box
+                                                                                          : Pick::Outline;
+            pick(what, std::clamp<std::int64_t>(menuX_, 0, w - 1), std::clamp<std::int64_t>(menuY_, 0, h - 1));
+            return;
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 // colour of the canvas pixel under the pointer into cText, a box or an outline instead. A right
 // drag moves the anchor point by the pointer's movement; a right click that did not drag asks
 // for the position menu. The wheel steps FontSize, or Border (0 … 10) while alt or control is
-// held.
+// held. The arrow keys move the anchor point by a step the canvas widget decides. The position
+// menu's last three items pick a colour, as the modified left click does, at the point where
+// the menu was opened.
 //
 // CanvasControl changes the Settings it was given and tells a CanvasView what to show; it never
 // reads a toolkit event itself (the canvas widget translates those into CanvasEvent). All
@@ -22,7 +24,7 @@
 
 namespace core {
 
-enum class CanvasEventKind { PointerMoved, LeftPressed, RightPressed, RightReleased, WheelTurned };
+enum class CanvasEventKind { PointerMoved, LeftPressed, RightPressed, RightReleased, WheelTurned, ArrowKey };
 
 struct CanvasEvent {
     CanvasEventKind kind = CanvasEventKind::PointerMoved;
@@ -41,6 +43,9 @@ struct CanvasEvent {
     bool alt = false;
     // WheelTurned only: whole notches, positive away from the user.
     std::int64_t notches = 0;
+    // ArrowKey only: how far the anchor point moves, in picture pixels.
+    std::int64_t stepX = 0;
+    std::int64_t stepY = 0;
 };
 
 // What the control needs of the window. Every call happens while a canvas event or a menu
@@ -70,8 +75,20 @@ inline constexpr std::int64_t FontSizeSliderMax = 200;
 // The slider position that shows `fontSize`: the value itself, or the nearer end of the range.
 int FontSizeSliderPosition(std::int64_t fontSize);
 
-// Items of the position menu, in menu order (a separator stands between Right and Top).
-enum class PositionMenuItem : int { Left = 0, Center = 1, Right = 2, Top = 3, Middle = 4, Bottom = 5 };
+// Items of the position menu, in menu order (separators stand between Right and Top, and
+// between Bottom and PickTextColour). The picks do what shift-, control- and alt-click do.
+enum class PositionMenuItem : int {
+    Left = 0,
+    Center = 1,
+    Right = 2,
+    Top = 3,
+    Middle = 4,
+    Bottom = 5,
+    PickTextColour = 6,
+    PickBoxColour = 7,
+    PickOutlineColour = 8,
+};
+inline constexpr int PositionMenuItems = 9;
 
 class CanvasControl {
 public:
@@ -82,12 +99,18 @@ public:
     // picture's size) changes nothing.
     void HandleCanvasEvent(const CanvasEvent& event);
 
-    // Puts xText or yText on an edge or the centre line of the picture; item 0 … 5 as in
-    // PositionMenuItem, any other number does nothing. Does not redraw: the caller does.
+    // Puts xText or yText on an edge or the centre line of the picture (items 0 … 5 of
+    // PositionMenuItem), or picks a colour from the canvas where the menu last opened, clamped
+    // to the picture (items 6 … 8); any other number does nothing. Does not redraw: the caller
+    // does.
     void HandlePositionMenu(int item);
 
 private:
+    enum class Pick { TextColour, Box, Outline };
     void pointerMovedOrLeftPressed(const CanvasEvent& event);
+    // Picks the shown canvas pixel at (x, y), already within the picture; false when the
+    // shown canvas has no such pixel.
+    bool pick(Pick what, std::int64_t x, std::int64_t y);
     void wheelTurned(const CanvasEvent& event);
 
     Settings& settings_;
@@ -98,6 +121,9 @@ private:
     std::int64_t dragOriginX_ = 0;
     std::int64_t dragOriginY_ = 0;
     bool dragged_ = false;
+    // The canvas point where the position menu last opened.
+    std::int64_t menuX_ = 0;
+    std::int64_t menuY_ = 0;
 };
 
 }  // namespace core

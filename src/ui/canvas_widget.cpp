@@ -1,18 +1,23 @@
 #include "ui/canvas_widget.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 namespace {
 
 // One notch of a mouse wheel in Qt's raw angle delta (eighths of a degree).
 constexpr int WheelNotch = 120;
+// How far an arrow key moves the anchor point, in picture pixels, and with Shift held.
+constexpr int ArrowStep = 1;
+constexpr int ArrowStepWithShift = 10;
 
 std::int64_t ToScreenPixel(qreal coordinate) {
     // The pixel the point lies in, negative fractions rounding down; the clamp keeps the
@@ -57,8 +62,17 @@ void CanvasWidget::setView(const core::ViewMapping& mapping, int width, int heig
 }
 
 void CanvasWidget::setControl(core::CanvasControl* control) {
-    control_ = control;
+    if (control == nullptr) {
+        setHandler({});
+    } else {
+        setHandler([control](const core::CanvasEvent& event) { control->HandleCanvasEvent(event); });
+    }
+}
+
+void CanvasWidget::setHandler(std::function<void(const core::CanvasEvent&)> handler) {
+    handler_ = std::move(handler);
     wheelRemainder_ = 0;
+    setFocusPolicy(handler_ ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void CanvasWidget::setBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
@@ -97,7 +111,7 @@ void CanvasWidget::paintReduced(QPainter& painter) {
     painter.drawImage(QPointF(0, 0), wrapped);
 }
 
-bool CanvasWidget::accepting() const { return control_ != nullptr && !(busy_ && busy_()); }
+bool CanvasWidget::accepting() const { return handler_ && !(busy_ && busy_()); }
 
 core::CanvasEvent CanvasWidget::translate(core::CanvasEventKind kind, const QSinglePointEvent& event) const {
     core::CanvasEvent out;
@@ -116,8 +130,10 @@ core::CanvasEvent CanvasWidget::translate(core::CanvasEventKind kind, const QSin
 }
 
 void CanvasWidget::dispatch(core::CanvasEventKind kind, const QMouseEvent& event) {
-    control_->HandleCanvasEvent(translate(kind, event));
+    dispatch(translate(kind, event));
 }
+
+void CanvasWidget::dispatch(const core::CanvasEvent& event) { handler_(event); }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
     event->accept();
@@ -158,7 +174,28 @@ void CanvasWidget::wheelEvent(QWheelEvent* event) {
 
     core::CanvasEvent out = translate(core::CanvasEventKind::WheelTurned, *event);
     out.notches = notches;
-    control_->HandleCanvasEvent(out);
+    dispatch(out);
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+    // Any other modifier leaves the key to the window's shortcuts.
+    const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const int step = event->modifiers().testFlag(Qt::ShiftModifier) ? ArrowStepWithShift : ArrowStep;
+    core::CanvasEvent out;
+    out.kind = core::CanvasEventKind::ArrowKey;
+    switch (event->key()) {
+        case Qt::Key_Left: out.stepX = -step; break;
+        case Qt::Key_Right: out.stepX = step; break;
+        case Qt::Key_Up: out.stepY = -step; break;
+        case Qt::Key_Down: out.stepY = step; break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    if (others != Qt::NoModifier || !handler_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (accepting()) dispatch(out);
 }
 
 }  // namespace ui

@@ -4,7 +4,8 @@
 // core::ViewMapping that draws it reduced at device resolution. White wherever no image pixel
 // lies. Used for the main canvas, which hands its pointer and wheel events to a
 // core::CanvasControl in picture pixels, and for the preview canvas, which has no control and
-// ignores its events.
+// ignores its events. The main canvas takes the focus by a click or Tab; while it has it, the
+// arrow keys move the anchor point by one picture pixel, with Shift held by ten.
 //
 // Shown pixel for pixel, the widget does not copy the image: it wraps the image's pixels at
 // every paint. Shown reduced, it keeps the reduction (gfx::ReducedView), redone at the next
@@ -41,8 +42,12 @@ public:
     // mapping.viewWidth × viewHeight view pixels, each 1 / viewPixelsPerUnit of a unit. Pointer
     // positions reach the control as the picture pixels they lie on.
     void setView(const core::ViewMapping& mapping, int width, int height);
-    // Receives the pointer and wheel events; nullptr (the default) ignores them. Not owned.
+    // Receives the pointer, wheel and arrow key events; nullptr (the default) ignores them and
+    // takes no focus. Not owned.
     void setControl(core::CanvasControl* control);
+    // As setControl, with the events handed to `handler` (the window records them as steps
+    // of the look); an empty function ignores them.
+    void setHandler(std::function<void(const core::CanvasEvent&)> handler);
     // While `busy` returns true every pointer and wheel event is dropped unhandled, partial
     // wheel turns included (the window sets this while a series is being written). An empty
     // function means never busy.
@@ -58,10 +63,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool accepting() const;
     void dispatch(core::CanvasEventKind kind, const QMouseEvent& event);
+    void dispatch(const core::CanvasEvent& event);
     core::CanvasEvent translate(core::CanvasEventKind kind, const QSinglePointEvent& event) const;
     bool pixelForPixel() const;
     void paintReduced(QPainter& painter);
@@ -71,7 +78,7 @@ private:
     gfx::ReducedView reduced_;
     // The image changed since the reduction was last brought up to date.
     bool reductionStale_ = true;
-    core::CanvasControl* control_ = nullptr;
+    std::function<void(const core::CanvasEvent&)> handler_;
     std::function<bool()> busy_;
     // Raw wheel delta not yet making a whole notch of 120 units.
     int wheelRemainder_ = 0;

@@ -23,9 +23,12 @@
 #include "core/colour_choice.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
+#include "ui/canvas_focus_frame.h"
 #include "ui/canvas_widget.h"
+#include "ui/control_help.h"
 #include "ui/font_combo.h"
 #include "ui/legible_controls.h"
+#include "ui/look_editing.h"
 #include "ui/position_menu.h"
 #include "ui/series_panel.h"
 #include "ui/window_placement.h"
@@ -131,10 +134,28 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
     buildControls();
     fitFontToCaptions();
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
-    positionMenu_ = new PositionMenu(canvasControl_, *this, this);
     seriesPanel_ = new SeriesPanel(*this, *createButton_, studio_, messages_, std::move(writeSeries));
+    editing_ = new LookEditing(
+        *this, studio_.settings,
+        [this] {
+            showSettings();
+            redraw();
+        },
+        [this] { return busy(); });
+    positionMenu_ = new PositionMenu(
+        [this](int item) {
+            changeLook(editing_->actionOf(core::LookActionKind::Choice, positionMenu_), [this, item] {
+                canvasControl_.HandlePositionMenu(item);
+                redraw();
+            });
+        },
+        this);
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
-    mainCanvas_->setControl(&canvasControl_);
+    mainCanvas_->setHandler([this](const core::CanvasEvent& event) {
+        changeLook(editing_->canvasAction(event), [this, &event] { canvasControl_.HandleCanvasEvent(event); });
+    });
+    new CanvasFocusFrame(*mainCanvas_);
+    ApplyControlHelp(*this);
     mainCanvas_->setBusy([this] { return busy(); });
     previewCanvas_->setImage(&studio_.renderer.previewCanvas());
     studio_.renderer.setDpi(DisplayDpi());
@@ -221,66 +242,86 @@ void MainWindow::handle(Sender* sender, Signal signal, Handler handler) {
     });
 }
 
+template <typename Sender, typename Signal, typename Handler>
+void MainWindow::handle(Sender* sender, Signal signal, core::LookActionKind kind, Handler handler) {
+    handle(sender, signal, [this, sender, kind, handler] { changeLook(editing_->actionOf(kind, sender), handler); });
+}
+
+template <typename Handler>
+void MainWindow::handleSlider(QSlider* slider, Handler handler) {
+    connect(slider, &QSlider::sliderPressed, editing_, &LookEditing::startDrag);
+    handle(slider, &QSlider::valueChanged, [this, slider, handler] {
+        changeLook(slider->isSliderDown() ? editing_->dragOf(slider)
+                                          : editing_->actionOf(core::LookActionKind::Keys, slider),
+                   handler);
+    });
+}
+
+void MainWindow::changeLook(const core::LookAction& action, const std::function<void()>& write) {
+    editing_->change(action, write);
+}
+
 void MainWindow::connectHandlers() {
     core::Settings& s = studio_.settings;
+    using enum core::LookActionKind;
     // Only signals a user's action raises are connected, or signals of controls the window
     // sets under a QSignalBlocker: a value the program sets must never look like a choice.
-    handle(anchorCombo_, &QComboBox::activated, [this, &s] {
+    handle(anchorCombo_, &QComboBox::activated, Choice, [this, &s] {
         s.Anchor = anchorCombo_->currentIndex();
         redraw();
     });
     handle(settingsSaveButton_, &QPushButton::clicked, [this] { saveSettingsAs(); });
-    handle(settingsLoadButton_, &QPushButton::clicked, [this] { loadSettingsFrom(); });
-    handle(hudCheckBox_, &QCheckBox::clicked, [this, &s] {
+    handle(settingsLoadButton_, &QPushButton::clicked, LoadedFile, [this] { loadSettingsFrom(); });
+    handle(hudCheckBox_, &QCheckBox::clicked, Choice, [this, &s] {
         s.Hud = hudCheckBox_->isChecked() ? 1 : 0;
         redraw();
     });
-    handle(formatCombo_, &QComboBox::activated, [this, &s] { s.Format = formatCombo_->currentIndex(); });
-    handle(backNoneOption_, &QRadioButton::clicked, [this, &s] {
+    handle(formatCombo_, &QComboBox::activated, Choice, [this, &s] { s.Format = formatCombo_->currentIndex(); });
+    handle(backNoneOption_, &QRadioButton::clicked, Choice, [this, &s] {
         s.bText = core::NoBackdrop;
         redraw();
     });
-    handle(backBoxOption_, &QRadioButton::clicked, [this, &s] {
+    handle(backBoxOption_, &QRadioButton::clicked, Colour, [this, &s] {
         core::ChooseBoxBackdrop(s, colours_);
         redraw();
     });
-    handle(backOutlineOption_, &QRadioButton::clicked, [this, &s] {
+    handle(backOutlineOption_, &QRadioButton::clicked, Colour, [this, &s] {
         core::ChooseOutlineBackdrop(s, colours_);
         redraw();
     });
-    handle(textColorButton_, &QPushButton::clicked, [this, &s] {
+    handle(textColorButton_, &QPushButton::clicked, Colour, [this, &s] {
         core::ChooseTextColour(s, colours_);
         redraw();
     });
-    handle(borderSlider_, &QSlider::valueChanged, [this, &s] {
+    handleSlider(borderSlider_, [this, &s] {
         s.Border = borderSlider_->value();
         borderLabel_->setText(Decimal(s.Border));
         redraw();
     });
-    handle(alphaSlider_, &QSlider::valueChanged, [this, &s] {
+    handleSlider(alphaSlider_, [this, &s] {
         s.Alpha = alphaSlider_->value();
         alphaLabel_->setText(Decimal(s.Alpha));
         redraw();
     });
-    handle(zeroSlider_, &QSlider::valueChanged, [this, &s] {
+    handleSlider(zeroSlider_, [this, &s] {
         s.zero = zeroSlider_->value();
         zeroLabel_->setText(Decimal(s.zero));
         redraw();
     });
-    handle(fontSizeSlider_, &QSlider::valueChanged, [this, &s] {
+    handleSlider(fontSizeSlider_, [this, &s] {
         s.FontSize = fontSizeSlider_->value();
         fontSizeLabel_->setText(Decimal(s.FontSize));
         redraw();
     });
-    handle(fontCombo_, &QComboBox::activated, [this, &s] {
+    handle(fontCombo_, &QComboBox::activated, Choice, [this, &s] {
         s.FontName = fontCombo_->currentText().toStdString();
         redraw();
     });
-    handle(preTextField_, &QLineEdit::textEdited, [this, &s] {
+    handle(preTextField_, &QLineEdit::textEdited, Typing, [this, &s] {
         s.PreText = preTextField_->text().toStdString();
         redraw();
     });
-    handle(sufTextField_, &QLineEdit::textEdited, [this, &s] {
+    handle(sufTextField_, &QLineEdit::textEdited, Typing, [this, &s] {
         s.SufText = sufTextField_->text().toStdString();
         redraw();
     });
@@ -288,9 +329,9 @@ void MainWindow::connectHandlers() {
         studio_.renderer.setExampleSlider(exampleSlider_->value());
         redraw();
     });
-    handle(rangeStartSpin_, &QSpinBox::valueChanged, [this, &s] { s.RangeStart = rangeStartSpin_->value(); });
-    handle(rangeStopSpin_, &QSpinBox::valueChanged, [this, &s] { s.RangeStop = rangeStopSpin_->value(); });
-    handle(lastTextField_, &QLineEdit::textEdited, [this, &s] {
+    handle(rangeStartSpin_, &QSpinBox::valueChanged, Typing, [this, &s] { s.RangeStart = rangeStartSpin_->value(); });
+    handle(rangeStopSpin_, &QSpinBox::valueChanged, Typing, [this, &s] { s.RangeStop = rangeStopSpin_->value(); });
+    handle(lastTextField_, &QLineEdit::textEdited, Typing, [this, &s] {
         s.LastText = lastTextField_->text().toStdString();
         redraw();
     });

@@ -10,6 +10,8 @@
 // window sets itself raise no handler. The series and its "Create" button are the
 // SeriesPanel's; while a series is being written every handler, the canvas and the close
 // request do nothing. A picture that "Load Image" cannot read is reported and changes nothing.
+// Every change the user makes to the look can be undone (Ctrl+Z) and redone; every control
+// has a tooltip, and buttons have keys (ui/control_help.h).
 //
 // Closing the window writes the default settings file and emits finished(); ending the
 // program is the receiver's business.
@@ -26,6 +28,7 @@
 #include "core/canvas_control.h"
 #include "core/colour_chooser.h"
 #include "core/frame_renderer.h"
+#include "core/look_history.h"
 #include "core/series_course.h"
 #include "core/user_messages.h"
 #include "io/file_chooser.h"
@@ -45,6 +48,7 @@ class QSpinBox;
 namespace ui {
 
 class CanvasWidget;
+class LookEditing;
 class PositionMenu;
 class SeriesPanel;
 
@@ -90,6 +94,11 @@ public:
     // True while a series is being written.
     bool busy() const;
 
+    // The one way the window changes the look: runs `write`, which changes the settings record
+    // for the user's `action`, and keeps the change in the history that Ctrl+Z undoes.
+    // Nothing while a series is being written.
+    void changeLook(const core::LookAction& action, const std::function<void()>& write);
+
 signals:
     // The default settings file has been written and the program should end.
     void finished();
@@ -108,6 +117,12 @@ private:
     // Connects `signal` of `sender` to `handler`, which runs only while no series is written.
     template <typename Sender, typename Signal, typename Handler>
     void handle(Sender* sender, Signal signal, Handler handler);
+    // As handle(), for a handler that changes the look by a `kind` of action.
+    template <typename Sender, typename Signal, typename Handler>
+    void handle(Sender* sender, Signal signal, core::LookActionKind kind, Handler handler);
+    // As handle(), for a slider's moves: a drag of its handle is one step.
+    template <typename Handler>
+    void handleSlider(QSlider* slider, Handler handler);
 
     void loadImage();
     void saveSettingsAs();
@@ -135,6 +150,7 @@ private:
     core::ColourChooser& colours_;
     core::UserMessages& messages_;
     core::CanvasControl canvasControl_;
+    LookEditing* editing_ = nullptr;
     std::function<void()> openAbout_;
 
     QPushButton* loadImageButton_ = nullptr;

@@ -13,19 +13,21 @@ int ToScreenCoordinate(std::int64_t value) {
 
 }  // namespace
 
-PositionMenu::PositionMenu(core::CanvasControl& control, core::CanvasView& view, QWidget* parent)
-    : QMenu(parent) {
-    const char* const captions[] = {"left", "center", "right", "top", "middle", "bottom"};
-    for (int number = 0; number < 6; ++number) {
-        if (number == static_cast<int>(core::PositionMenuItem::Top)) addSeparator();
+PositionMenu::PositionMenu(std::function<void(int item)> choose, QWidget* parent) : QMenu(parent) {
+    const char* const captions[core::PositionMenuItems] = {
+        "left",   "center", "right", "top", "middle", "bottom", "Pick Text Colour Here", "Pick Box Colour Here",
+        "Pick Outline Colour Here",
+    };
+    for (int number = 0; number < core::PositionMenuItems; ++number) {
+        if (number == static_cast<int>(core::PositionMenuItem::Top) ||
+            number == static_cast<int>(core::PositionMenuItem::PickTextColour))
+            addSeparator();
         QAction* action = addAction(QString::fromLatin1(captions[number]));
-        connect(action, &QAction::triggered, this, [&control, &view, number] {
-            control.HandlePositionMenu(number);
-            view.redraw();
-        });
+        connect(action, &QAction::triggered, this, [choose, number] { choose(number); });
         items_.append(action);
     }
 }
+
 
 void PositionMenu::openAt(std::int64_t screenX, std::int64_t screenY) {
     popup(QPoint(ToScreenCoordinate(screenX), ToScreenCoordinate(screenY)));

@@ -153,10 +153,79 @@ INSTANTIATE_TEST_SUITE_P(Table, PositionMenuItems,
                                          MenuCase{"middle", 4, -77, 15},
                                          MenuCase{"bottom", 5, -77, 30},
                                          MenuCase{"below_range", -1, -77, 12345},
-                                         MenuCase{"above_range", 6, -77, 12345}),
+                                         MenuCase{"above_range", 9, -77, 12345}),
                          [](const testing::TestParamInfo<MenuCase>& info) {
                              return std::string(info.param.label);
                          });
+
+struct MenuPickCase {
+    const char* label;
+    PositionMenuItem item;
+    bool shift, control, alt;  // the click that picks the same
+    std::int64_t menuX, menuY;  // where the menu opens, in canvas pixels
+};
+
+class MenuPicks : public CanvasControlTest, public testing::WithParamInterface<MenuPickCase> {
+protected:
+    void paintCanvas() {
+        for (int y = 0; y < view.canvas.height(); ++y)
+            for (int x = 0; x < view.canvas.width(); ++x) {
+                std::uint8_t* p = view.canvas.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 6), p[1] = static_cast<std::uint8_t>(y * 8), p[2] = 200;
+            }
+    }
+};
+
+TEST_P(MenuPicks, DoWhatTheModifiedClickDoesWhereTheMenuOpened) {
+    const MenuPickCase& c = GetParam();
+    paintCanvas();
+    CanvasEvent right;
+    right.kind = CanvasEventKind::RightPressed;
+    right.x = c.menuX, right.y = c.menuY;
+    control.HandleCanvasEvent(right);
+    right.kind = CanvasEventKind::RightReleased;
+    control.HandleCanvasEvent(right);
+    ASSERT_EQ(view.menusOpened.size(), 1u);
+    control.HandlePositionMenu(static_cast<int>(c.item));
+    const Settings byMenu = settings;
+    const std::optional<BackdropMode> optionByMenu = view.optionSelected;
+    EXPECT_EQ(view.redraws, 0);  // the menu's caller redraws
+
+    Settings byClick;
+    testing_support::FakeCanvasView clickView;
+    clickView.canvas = view.canvas;
+    CanvasControl clicked(byClick, picture, clickView);
+    CanvasEvent click;
+    click.kind = CanvasEventKind::LeftPressed;
+    click.left = true, click.shift = c.shift, click.control = c.control, click.alt = c.alt;
+    click.x = c.menuX, click.y = c.menuY;
+    clicked.HandleCanvasEvent(click);
+
+    EXPECT_NE(byMenu, Settings{});
+    EXPECT_EQ(byMenu, byClick);
+    EXPECT_EQ(optionByMenu, clickView.optionSelected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuPicks,
+    testing::Values(MenuPickCase{"text_colour", PositionMenuItem::PickTextColour, true, false, false, 7, 3},
+                    MenuPickCase{"box", PositionMenuItem::PickBoxColour, false, true, false, 40, 30},
+                    MenuPickCase{"outline", PositionMenuItem::PickOutlineColour, false, false, true, 0, 12},
+                    MenuPickCase{"opened_beyond_the_edge", PositionMenuItem::PickBoxColour, false, true, false,
+                                 Max, Min}),
+    [](const testing::TestParamInfo<MenuPickCase>& info) { return std::string(info.param.label); });
+
+TEST_F(CanvasControlTest, ArrowKeysMoveTheAnchorByTheirStepWithoutWrapping) {
+    settings.xText = 5;
+    settings.yText = Max - 3;
+    CanvasEvent key;
+    key.kind = CanvasEventKind::ArrowKey;
+    key.stepX = -10, key.stepY = 10;
+    control.HandleCanvasEvent(key);
+    EXPECT_EQ(settings.xText, -5);  // the anchor may stand outside the picture, as after a right drag
+    EXPECT_EQ(settings.yText, Max);
+    EXPECT_EQ(view.redraws, 1);
+}
 
 TEST_F(CanvasControlTest, WithoutAPictureNothingChanges) {
     picture.image = gfx::Image();

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 #include "core/canvas_control.h"
 #include "core/frame_renderer.h"
 #include "core/list_view_overlay.h"
@@ -39,6 +41,14 @@ protected:
         widget.setControl(&control);
         widget.setImage(&view.canvas);
         widget.setCanvasSize(W, H);
+    }
+
+    // What the window does with a menu choice, less the history.
+    std::function<void(int)> chooseInMenu() {
+        return [this](int item) {
+            control.HandlePositionMenu(item);
+            view.redraw();
+        };
     }
 
     void paint(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -428,12 +438,13 @@ TEST(CanvasWidgetPaint, ShowsTheImagePixelForPixelAndWhiteElsewhere) {
 }
 
 TEST_F(CanvasWidgetTest, PositionMenuListsItsItemsAndMovesTheAnchor) {
-    PositionMenu menu(control, view);
+    PositionMenu menu(chooseInMenu());
     QStringList texts;
     for (QAction* action : menu.actions()) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
-    EXPECT_EQ(texts, QStringList({"left", "center", "right", "-", "top", "middle", "bottom"}));
+    EXPECT_EQ(texts, QStringList({"left", "center", "right", "-", "top", "middle", "bottom", "-",
+                                  "Pick Text Colour Here", "Pick Box Colour Here", "Pick Outline Colour Here"}));
 
     settings.xText = 3;
     settings.yText = 4;
@@ -444,11 +455,11 @@ TEST_F(CanvasWidgetTest, PositionMenuListsItsItemsAndMovesTheAnchor) {
     menu.item(5)->trigger();  // "bottom"
     EXPECT_EQ(settings.xText, W / 2);
     EXPECT_EQ(settings.yText, H - 1);
-    EXPECT_EQ(menu.item(6), nullptr);
+    EXPECT_EQ(menu.item(9), nullptr);
 }
 
 TEST_F(CanvasWidgetTest, PositionMenuDismissedDoesNothing) {
-    PositionMenu menu(control, view);
+    PositionMenu menu(chooseInMenu());
     const core::Settings before = settings;
     menu.openAt(100, 100);
     menu.close();
