@@ -4,6 +4,9 @@
 // the series on this machine's encoder threads. The command line's run is the whole of
 // it: reading the picture and the settings file, then the same series.
 //
+// BM_RepeatedPicture names one small picture 100,000 times: its series is written once
+// and every other copy is refused, before it is decoded, for writing the same files.
+//
 // Each case writes one whole series per iteration into a folder of its own, replacing
 // the files of the last; run with --benchmark_repetitions and
 // --benchmark_enable_random_interleaving, and read the medians.
@@ -27,6 +30,7 @@
 #include "core/output_names.h"
 #include "core/output_render.h"
 #include "core/settings.h"
+#include "gfx/image.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 #include "support/temp_folder.h"
@@ -57,23 +61,25 @@ gfx::Image ShadedPicture() {
 // The picture file, the settings file and one output folder for each case.
 struct Job {
     Job() {
-        core::WriteFrame(ShadedPicture(), picturePath, *core::OutputFormatFor(0));
-        io::SaveSettings(settingsPath, [] {
-            core::Settings look;
-            look.xText = kWidth / 2;
-            look.yText = kHeight / 2;
-            look.cText = 0xFFFFFF;
-            look.bText = -1;  // a black outline
-            look.Border = 2;
-            return look;
-        }());
+        core::Settings look;
+        look.xText = kWidth / 2;
+        look.yText = kHeight / 2;
+        look.cText = 0xFFFFFF;
+        look.bText = -1;  // a black outline
+        look.Border = 2;
+        const core::OutputFormat png = *core::OutputFormatFor(0);
+        ready = !core::WriteFrame(ShadedPicture(), picturePath, png) &&
+                !core::WriteFrame(gfx::Image(64, 36, 3), smallPicturePath, png) && io::SaveSettings(settingsPath, look);
         std::filesystem::create_directory(folder / "window");
         std::filesystem::create_directory(folder / "cli");
+        std::filesystem::create_directory(folder / "repeat");
     }
 
     testing_support::TempFolder folder;
     const std::string picturePath = folder / "clip.png";
     const std::string settingsPath = folder / "look.ini";
+    const std::string smallPicturePath = folder / "small.png";
+    bool ready = false;
 };
 
 Job& TheJob() {
@@ -84,6 +90,7 @@ Job& TheJob() {
 // The window after start-up with the picture and the settings file, pressing "Create".
 void BM_WindowCreate(benchmark::State& state) {
     Job& job = TheJob();
+    if (!job.ready) state.SkipWithError("the job's files cannot be written");
     core::Settings settings;
     core::BasePicture picture;
     io::LoadBasePictureFile(picture, job.picturePath);
@@ -103,6 +110,7 @@ void BM_WindowCreate(benchmark::State& state) {
 
 void BM_CommandLine(benchmark::State& state) {
     Job& job = TheJob();
+    if (!job.ready) state.SkipWithError("the job's files cannot be written");
     const std::vector<std::string> args = {"--create", job.picturePath,          "--settings", job.settingsPath,
                                            "--force",  "--output-dir", job.folder / "cli"};
     std::ostringstream out, err;
@@ -112,10 +120,25 @@ void BM_CommandLine(benchmark::State& state) {
     }
 }
 
+void BM_RepeatedPicture(benchmark::State& state) {
+    Job& job = TheJob();
+    if (!job.ready) state.SkipWithError("the job's files cannot be written");
+    std::vector<std::string> args = {"--create"};
+    args.insert(args.end(), 100000, job.smallPicturePath);
+    for (const char* option : {"--range", "1-1", "--force", "--output-dir"}) args.emplace_back(option);
+    args.push_back(job.folder / "repeat");
+    std::ostringstream out, err;
+    for (auto _ : state) {
+        err.str("");
+        if (cli::RunCommandLine(args, out, err, {}) != cli::ExitFailure) state.SkipWithError("the copies were not refused");
+    }
+}
+
 // Wall time, and the processor time of the whole process (encoder threads included), which
 // a busy machine disturbs less.
 BENCHMARK(BM_WindowCreate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CommandLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_RepeatedPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -149,6 +149,28 @@ void ReduceFrameToView(benchmark::State& state) {
 }
 BENCHMARK(ReduceFrameToView)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
+// Laying out and drawing a label that changes on every call, as in a series: two labels in
+// turn, so nothing is reused from the call before. In Hebrew the digits come from a stand-in
+// face, the label's face having none.
+void MeasureAndDrawChangingLabel(benchmark::State& state, const char* face, const char* first, const char* second) {
+    gfx::FontEngine engine;
+    auto font = engine.makeFont(face, gfx::PixelSizeForPoints(80));
+    gfx::Image canvas = Solid(1920, 1080, 40);
+    const char* labels[] = {first, second};
+    int turn = 0;
+    for (auto _ : state) {
+        const char* label = labels[turn ^= 1];
+        const gfx::TextSize size = font->measure(label);
+        gfx::DrawTextTransparent(canvas, *font, label, 100, 100 + size.height, gfx::Rgba{255, 255, 255, 255});
+        benchmark::DoNotOptimize(canvas.data());
+    }
+}
+BENCHMARK_CAPTURE(MeasureAndDrawChangingLabel, latin, "Arial", "Episode 101", "Episode 102")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MeasureAndDrawChangingLabel, hebrew_with_stand_in_digits, "Noto Sans Hebrew",
+                  "\xD7\xA4\xD7\xA8\xD7\xA7 101", "\xD7\xA4\xD7\xA8\xD7\xA7 102")
+    ->Unit(benchmark::kMicrosecond);
+
 // The halo of "888" at 200 points with Border 10 alone: the stamping loop and the fast path.
 gfx::Image LabelGlyphs(int border) {
     gfx::FontEngine engine;

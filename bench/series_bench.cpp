@@ -166,7 +166,7 @@ void EncodeOnly(benchmark::State& state, std::int64_t formatNumber, Placement pl
             const gfx::Image frame = render(last ? std::string("End") : std::to_string(i), last);
             const std::string path = scene.folder / ("encode." + std::to_string(i) + format.extension);
             const Seconds taken = Time([&] {
-                if (core::WriteFrame(frame, path, format) != 0) state.SkipWithError("encode failed");
+                if (core::WriteFrame(frame, path, format)) state.SkipWithError("encode failed");
             });
             total.wall += taken.wall;
             total.cpu += taken.cpu;

@@ -25,6 +25,7 @@ COMPONENTS = [
     ("Expat", "libexpat1", "*", None),
     ("FreeType", "libfreetype6", "*", ["FTL"]),
     ("HarfBuzz", "libharfbuzz0b", "*", None),
+    ("FriBidi", "libfribidi0", "*", None),
     ("Fontconfig", "libfontconfig1", ("Copyright:", None), None),
     ("GLib", "libglib2.0-0", "*", ["LGPL-2.1+"]),
     ("ICU", "libicu72", "*", None),

@@ -11,7 +11,7 @@
 namespace cli {
 namespace {
 
-enum class Option { Create, Settings, Range, Format, OutputDir, Force, Help, Version, Count };
+enum class Option { Create, Settings, Range, Format, OutputDir, Force, DesignSize, Help, Version, Count };
 
 struct OptionName {
     std::string_view name;
@@ -23,6 +23,7 @@ constexpr OptionName kOptions[] = {
     {"--create", Option::Create, false},   {"--settings", Option::Settings, true},
     {"--range", Option::Range, true},      {"--format", Option::Format, true},
     {"--output-dir", Option::OutputDir, true}, {"--force", Option::Force, false},
+    {"--design-size", Option::DesignSize, true},
     {"--help", Option::Help, false},       {"--version", Option::Version, false},
 };
 
@@ -93,6 +94,25 @@ std::variant<NumberRange, UsageError> ParseRange(std::string_view text) {
                           ": START is past STOP, so no file would be written (START may be at most STOP + 1)"};
     }
     return NumberRange{*start, *stop};
+}
+
+// WIDTHxHEIGHT ("1920x1080"), each side a whole number from 1 to core::MaxDesignSide.
+std::variant<core::PictureSize, UsageError> ParseDesignSize(std::string_view text) {
+    const std::size_t times = text.find_first_of("xX");
+    const auto side = [](std::string_view digits) -> std::optional<std::int64_t> {
+        if (digits.empty() || digits.front() == '-') return std::nullopt;
+        return WholeNumber(digits);
+    };
+    const std::optional<std::int64_t> width = times == std::string_view::npos ? std::nullopt : side(text.substr(0, times));
+    const std::optional<std::int64_t> height = width ? side(text.substr(times + 1)) : std::nullopt;
+    if (!width || !height) {
+        return UsageError{"--design-size wants WIDTHxHEIGHT, such as 1920x1080, not " + Quoted(text)};
+    }
+    if (*width < 1 || *height < 1 || *width > core::MaxDesignSide || *height > core::MaxDesignSide) {
+        return UsageError{"--design-size " + std::string(text) + ": each side lies within 1-" +
+                          std::to_string(core::MaxDesignSide)};
+    }
+    return core::PictureSize{*width, *height};
 }
 
 std::variant<std::int64_t, UsageError> ParseFormat(std::string_view text) {
@@ -166,6 +186,12 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
                 auto format = ParseFormat(value);
                 if (auto* error = std::get_if<UsageError>(&format)) return std::move(*error);
                 request.format = std::get<std::int64_t>(format);
+                break;
+            }
+            case Option::DesignSize: {
+                auto size = ParseDesignSize(value);
+                if (auto* error = std::get_if<UsageError>(&size)) return std::move(*error);
+                request.designSize = std::get<core::PictureSize>(size);
                 break;
             }
             case Option::Count: break;

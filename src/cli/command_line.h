@@ -3,6 +3,7 @@
 //
 //   stampello --create PICTURE... [--settings FILE] [--range START-STOP]
 //             [--format png|jpeg70|jpeg80|jpeg90|jpeg100] [--output-dir DIR] [--force]
+//             [--design-size WIDTHxHEIGHT]
 //   stampello --help | --version
 //
 // An option's value is the next argument, or follows "=" in the same one (--range=1-50).
@@ -16,6 +17,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "core/look_scale.h"
 
 namespace cli {
 
@@ -36,6 +39,9 @@ struct SeriesRequest {
     std::optional<std::int64_t> format;    // replaces Format: 0 … 4
     std::optional<std::string> outputDir;  // absent: beside each picture; never empty
     bool force = false;                    // replace files that already exist
+    // The size of the picture the look was made on: the label is scaled from it to each
+    // picture (core/look_scale.h). Each side 1 … core::MaxDesignSide.
+    std::optional<core::PictureSize> designSize;
 
     bool operator==(const SeriesRequest&) const = default;
 };

@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/interrupt_watch.h"
 #include "cli/usage_text.h"
+#include "core/printable_name.h"
 
 namespace cli {
 
@@ -15,7 +16,7 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
                    const RunOptions& options) {
     const CommandLine parsed = ParseCommandLine(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        err << "stampello: " << error->message << "\nTry 'stampello --help' for more.\n" << std::flush;
+        err << "stampello: " << core::PrintableName(error->message) << "\nTry 'stampello --help' for more.\n" << std::flush;
         return ExitUsage;
     }
     if (const auto* info = std::get_if<InfoRequest>(&parsed)) {

@@ -22,11 +22,19 @@ InterruptWatch::InterruptWatch() {
     sigemptyset(&note.sa_mask);
     sigaction(SIGINT, &note, &previousInterrupt_);
     sigaction(SIGTERM, &note, &previousTerminate_);
+    sigaction(SIGHUP, &note, &previousHangUp_);
+    // A write to a closed pipe then fails with EPIPE instead of ending the process.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previousBrokenPipe_);
 }
 
 InterruptWatch::~InterruptWatch() {
     sigaction(SIGINT, &previousInterrupt_, nullptr);
     sigaction(SIGTERM, &previousTerminate_, nullptr);
+    sigaction(SIGHUP, &previousHangUp_, nullptr);
+    sigaction(SIGPIPE, &previousBrokenPipe_, nullptr);
 }
 
 bool InterruptWatch::requested() const { return receivedSignal.load() != 0; }

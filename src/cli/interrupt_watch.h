@@ -1,7 +1,10 @@
 #pragma once
-// Turns an interrupt (SIGINT, Ctrl+C) or a termination request (SIGTERM) into a request
-// to stop, for as long as the watch lives, so that a series ends between frames and leaves
-// no half-written file behind. Only one watch may live at a time; the handlers that were
+// Turns an interrupt (SIGINT, Ctrl+C), a termination request (SIGTERM) or a hang-up
+// (SIGHUP, the terminal went away) into a request to stop, for as long as the watch
+// lives, so that a series ends between frames and leaves no half-written file behind.
+// A broken pipe (SIGPIPE) is ignored meanwhile: when whatever reads the messages goes
+// away, the messages are lost but the series is written, and the exit status still says
+// whether every file was. Only one watch may live at a time; the handlers that were
 // installed before it are restored when it goes.
 
 #include <csignal>
@@ -26,6 +29,8 @@ public:
 private:
     struct sigaction previousInterrupt_ {};
     struct sigaction previousTerminate_ {};
+    struct sigaction previousHangUp_ {};
+    struct sigaction previousBrokenPipe_ {};
 };
 
 }  // namespace cli

@@ -1,23 +1,31 @@
 #include "cli/series_runner.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
+#include "core/label_check.h"
+#include "core/look_scale.h"
 #include "core/message_words.h"
 #include "core/output_names.h"
 #include "core/output_render.h"
+#include "core/printable_name.h"
 #include "core/series_course.h"
 #include "core/series_plan.h"
+#include "core/series_size.h"
 #include "core/settings.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
@@ -26,34 +34,60 @@ namespace cli {
 namespace {
 
 // Lines for the user, and on a terminal one status line that is rewritten in place and
-// erased before the next line.
+// erased before the next line. Texts hold names of files, and a name may hold anything:
+// each text is shown through PrintableName, so no name can drive the terminal.
 class Messages {
 public:
     Messages(std::ostream& out, bool live) : out_(out), live_(live) {}
+    ~Messages() { Flush(); }
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
 
+    // Shown at once, with the lines held before it.
     void Line(const std::string& text) {
-        EraseStatus();
-        out_ << text << '\n' << std::flush;
+        Hold(text);
+        Flush();
+    }
+
+    // A line told in no time, about a picture that is not read: held, so that a long run
+    // of them costs one write per block instead of one per line, until the next Line,
+    // a status or the end. Held lines show in their order.
+    void QuickLine(const std::string& text) {
+        Hold(text);
+        if (held_.size() >= kHoldBytes) Flush();
     }
 
     void Status(const std::string& text) {
         if (!live_) return;
-        out_ << '\r' << text << kEraseToLineEnd << std::flush;
+        Flush();
+        out_ << '\r' << core::PrintableName(text) << kEraseToLineEnd << std::flush;
         statusShown_ = true;
     }
 
 private:
     static constexpr std::string_view kEraseToLineEnd = "\x1b[K";
+    static constexpr std::size_t kHoldBytes = 64 * 1024;
 
-    void EraseStatus() {
-        if (!statusShown_) return;
-        out_ << '\r' << kEraseToLineEnd;
-        statusShown_ = false;
+    void Hold(const std::string& text) {
+        if (statusShown_) {
+            held_ += '\r';
+            held_ += kEraseToLineEnd;
+            statusShown_ = false;
+        }
+        held_ += core::PrintableName(text);
+        held_ += '\n';
+    }
+
+    void Flush() {
+        if (held_.empty()) return;
+        out_ << held_ << std::flush;
+        held_.clear();
     }
 
     std::ostream& out_;
     const bool live_;
     bool statusShown_ = false;
+    std::string held_;
 };
 
 // The settings file the run reads: the one named, else the default one when it exists.
@@ -99,6 +133,15 @@ std::string SameFileKey(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
+// One spelling per output base: its folder as SameFileKey spells it, then the start of
+// the names as it stands (the names grow from it, so it is not a path of its own).
+std::string SameBaseKey(const std::string& outputBase) {
+    const std::size_t slash = outputBase.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : outputBase.substr(0, slash + 1);
+    const std::string start = slash == std::string::npos ? outputBase : outputBase.substr(slash + 1);
+    return SameFileKey(folder + ".") + "/" + start;
+}
+
 class SeriesRun {
 public:
     SeriesRun(const SeriesRequest& request, std::optional<std::string> settingsFile, Messages& messages,
@@ -111,6 +154,21 @@ public:
         const std::string place =
             std::string("[") + std::to_string(index + 1) + "/" + std::to_string(request_.pictures.size()) + "] ";
         const std::string tag = place + path + ": ";
+        // Every picture of a run has the same range, format and LastText, so one whose
+        // output base has been written already would write the same files. Told from
+        // the names alone, before the picture is read: a long list of one picture costs
+        // no decoding.
+        const std::string outputBase = OutputBaseFor(path, request_.outputDir);
+        const std::string& baseKey = BaseKeyOf(outputBase);
+        if (const auto earlier = writtenBases_.find(baseKey); earlier != writtenBases_.end()) {
+            messages_.QuickLine(tag + "skipped (counted as failed): " + earlier->second + WrittenEarlier);
+            return false;
+        }
+        // The same picture again, after it failed or was skipped: it would fare the same.
+        if (!triedSpellings_.insert(path).second || !triedPictures_.insert(SameFileKey(path)).second) {
+            messages_.QuickLine(tag + "skipped (counted as failed): named earlier in this run");
+            return false;
+        }
         core::BasePicture picture;
         const io::PictureLoad load = io::LoadBasePictureFile(picture, path);
         if (load.result != io::PictureLoad::Result::Loaded) {
@@ -124,8 +182,10 @@ public:
                            " can no longer be read: " + core::SystemReason(error));
             return false;
         }
-        const std::string outputBase = OutputBaseFor(path, request_.outputDir);
+        if (request_.designSize)
+            settings = core::ScaledLook(settings, *request_.designSize, {picture.width(), picture.height()});
         const std::vector<std::string> files = core::SeriesFilePaths(settings, outputBase);
+        core::RemoveSeriesLeftovers(outputBase);
         if (const std::optional<std::string> reason = WhyNotToWrite(files)) {
             messages_.Line(tag + "skipped (counted as failed): " + *reason);
             return false;
@@ -134,14 +194,20 @@ public:
         core::FrameRenderer renderer(settings, picture);
         renderer.setDpi(CommandLineDpi);
         const core::RenderForOutput render = core::RenderForOutputWith(renderer);
+        if (!LabelsAndSpaceAllow(tag, settings, picture, renderer, render, outputBase)) return false;
+        std::int64_t largest = 0;
         core::SeriesHooks hooks;
         hooks.stopRequested = options_.stopRequested;
         hooks.progress = [&](std::int64_t frame, std::int64_t frames) {
             messages_.Status(tag + std::to_string(frame) + "/" + std::to_string(frames));
         };
         hooks.fileDone = [&](const core::FileOutcome& outcome) {
-            if (outcome.error == 0) {
+            if (!outcome.error) {
                 written_.insert(SameFileKey(outcome.path));
+                writtenBases_.emplace(baseKey, outcome.path);
+                std::error_code unknown;
+                const std::uintmax_t size = std::filesystem::file_size(outcome.path, unknown);
+                if (!unknown) largest = std::max(largest, static_cast<std::int64_t>(size));
             } else {
                 messages_.Line("  " + outcome.path + ": " + core::SystemReason(outcome.error));
             }
@@ -150,22 +216,56 @@ public:
                                                             core::EncoderThreadsForThisMachine());
 
         const auto planned = static_cast<std::int64_t>(files.size());
-        const bool whole = report.written == planned && report.failed == 0 && !report.stopped && report.abortError == 0;
+        const bool whole = report.written == planned && report.failed == 0 && !report.stopped && !report.abortError;
         std::string summary =
             tag + (whole ? core::CountOf(report.written, "file") + " written"
                          : std::to_string(report.written) + " of " + core::CountOf(planned, "file") + " written");
         if (report.failed != 0) summary += ", " + std::to_string(report.failed) + " failed";
+        if (largest > 0) summary += "; " + core::LargestFileWords(largest);
         if (const std::string end = core::SeriesEndSentence(report); !end.empty()) summary += ". " + end;
+        if (const std::optional<std::string> skipped = core::WhyLastTextIsNotWritten(settings)) summary += ". " + *skipped;
         messages_.Line(summary);
         return whole;
     }
 
 private:
+    static constexpr char WrittenEarlier[] = " was written earlier in this run, for another picture of the same name";
+
+    // SameBaseKey, asked of the system once per spelling: a list that names one picture
+    // again and again costs a lookup for each copy.
+    const std::string& BaseKeyOf(const std::string& outputBase) {
+        auto known = baseKeys_.find(outputBase);
+        if (known == baseKeys_.end()) known = baseKeys_.emplace(outputBase, SameBaseKey(outputBase)).first;
+        return known->second;
+    }
+
+    // Whether the picture's labels and the folder's free space let the series be written;
+    // says why not, and warns of the first label cut by an edge.
+    bool LabelsAndSpaceAllow(const std::string& tag, const core::Settings& settings, const core::BasePicture& picture,
+                             core::FrameRenderer& renderer, const core::RenderForOutput& render,
+                             const std::string& outputBase) {
+        const core::LabelMeasure measure = [&renderer](std::string_view label) { return renderer.measureLabel(label); };
+        const core::LabelReport labels = core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings,
+                                                            picture.width(), picture.height());
+        if (labels.unlabelled > 0) {
+            messages_.Line(tag + "not written: " + core::NoLabelSentence(labels));
+            return false;
+        }
+        if (labels.firstCut) messages_.Line(tag + "warning: " + core::CutLabelWords(labels) + ".");
+        const std::string folder = std::filesystem::path(outputBase).parent_path().string();
+        const core::SeriesEstimate estimate = core::EstimateSeries(settings, render);
+        if (const std::optional<std::string> why = core::WhySeriesDoesNotFit(estimate, folder.empty() ? "." : folder)) {
+            messages_.Line(tag + "not written: " + *why);
+            return false;
+        }
+        return true;
+    }
+
     // Why the picture's files must not be written; nothing when they may.
     std::optional<std::string> WhyNotToWrite(const std::vector<std::string>& files) const {
         for (const std::string& file : files) {
             if (written_.contains(SameFileKey(file))) {
-                return file + " was written earlier in this run, for another picture of the same name";
+                return file + WrittenEarlier;
             }
         }
         if (request_.force) return std::nullopt;
@@ -181,6 +281,12 @@ private:
     Messages& messages_;
     const RunOptions& options_;
     std::set<std::string> written_;  // every file this run has written, by SameFileKey
+    // Each output base (SameBaseKey) under which this run has written a file, and the
+    // first file written there.
+    std::map<std::string, std::string> writtenBases_;
+    std::set<std::string> triedPictures_;  // every picture this run has tried, by SameFileKey
+    std::unordered_set<std::string> triedSpellings_;  // and as spelled, to skip SameFileKey
+    std::unordered_map<std::string, std::string> baseKeys_;  // output base as spelled → SameBaseKey
 };
 
 }  // namespace

@@ -6,8 +6,13 @@
 // fonts at 96 DPI and written by core::WriteSeries on the same encoder threads, under the
 // same names — beside the picture, or in the output folder. The settings file is only read.
 //
-// Messages go to `out`: one line per picture with its count of files, and before it
-// each file that failed with the system's reason. With liveProgress (a terminal) a counter
+// With a design size, each picture's look is scaled to it first (core/look_scale.h).
+// Before a picture's files are written, its labels are checked (core/label_check.h) and
+// its size is estimated against the folder's free space (core/series_size.h).
+//
+// Messages go to `out`: one line per picture with its count of files and the largest
+// file's size, a note when the LastText file gets none, and before it each file that
+// failed with the system's reason and a warning naming the first label cut by an edge. With liveProgress (a terminal) a counter
 // "12/51" is rewritten in place with a carriage return while a series is written, and
 // erased before any other line.
 //
@@ -41,8 +46,12 @@ struct RunOptions {
 
 // ExitSuccess when every file of every picture was written. ExitFailure when a picture
 // could not be loaded, was skipped because its files exist (without `force`) or would
-// replace files written earlier in this run (two pictures of one name), when one of its
-// files failed, or when the run was stopped; the other pictures are still done. Also
+// replace files written earlier in this run (two pictures of one name), or was named
+// again after it failed or was skipped, when some of its frames would carry no label,
+// when its series would not fit the folder's free space, when one of its files failed,
+// or when the run was stopped; the other pictures are still done. A picture whose output
+// names were written already, or which was tried already, is told so from its name,
+// without being read again. Also
 // ExitFailure, before any picture is touched, when the settings file cannot be read, the
 // settings write no file at all, or the output folder is not a folder.
 int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions& options);

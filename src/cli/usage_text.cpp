@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kUsage = R"(Usage: stampello --create PICTURE... [--settings FILE] [--range START-STOP]
                  [--format png|jpeg70|jpeg80|jpeg90|jpeg100] [--output-dir DIR] [--force]
+                 [--design-size WIDTHxHEIGHT]
        stampello --help | --version
        stampello [Qt options]    opens the window
 
@@ -28,6 +29,8 @@ and without a display: the same file names and the same bytes as a window at 96 
   --output-dir DIR   write into the folder DIR instead of beside each picture
   --force            replace files that exist; without it a picture whose files exist is
                      skipped
+  --design-size WxH  the look was made on a W x H picture: place and size the label on
+                     each picture in proportion (xText, yText, FontSize and Border)
   --                 every argument after it is a PICTURE, also one named like an option
   --help             show this text
   --version          show the program's name and build
@@ -38,7 +41,10 @@ clip.00050.png and clip.End.png.
 
 Progress and failures go to standard error, one line per picture.
 Exit status: 0 every file was written; 1 a picture or a file failed, or a picture was
-skipped (the other pictures are still done); 2 the arguments are wrong.
+skipped (the other pictures are still done); 2 the arguments are wrong. An interrupt,
+a termination request or a hang-up stops between frames, leaves every file whole or
+absent, and ends the program by that signal; a closed standard error costs only the
+messages.
 
 Keys of the settings file, one "key = value" a line:
 )";

@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "codec/output_file.h"
+#include "base/result.h"
 
 namespace codec {
 namespace {
@@ -50,10 +50,10 @@ private:
     jpeg_compress_struct cinfo_{};
 };
 
-// Hands the library's output to an OutputFile; a failed write ends the encode.
+// Hands the library's output to a publish::OutputFile; a failed write ends the encode.
 struct OutputFileDestination {
     jpeg_destination_mgr manager;
-    OutputFile* file;
+    publish::OutputFile* file;
     std::array<JOCTET, 16384> buffer;
 };
 
@@ -109,8 +109,8 @@ bool Encode(jpeg_compress_struct* cinfo, JpegErrors* errors, OutputFileDestinati
 
 }  // namespace
 
-int EncodeJpeg(const gfx::Image& rgb, int level, OutputFile& file) {
-    if (rgb.empty() || rgb.channels() != 3) return EINVAL;
+std::error_code EncodeJpeg(const gfx::Image& rgb, int level, publish::OutputFile& file) {
+    if (rgb.empty() || rgb.channels() != 3) return base::ErrnoCode(EINVAL);
     const int quality = 10 * std::clamp(level, 0, 10);
     JpegCompressHandle handle;
     OutputFileDestination destination{};
@@ -119,12 +119,12 @@ int EncodeJpeg(const gfx::Image& rgb, int level, OutputFile& file) {
     destination.manager.term_destination = HandRest;
     destination.file = &file;
     if (!Encode(handle.cinfo(), handle.errors(), &destination, rgb, quality))
-        return file.error() != 0 ? file.error() : EIO;
-    return 0;
+        return file.error() ? file.error() : base::ErrnoCode(EIO);
+    return {};
 }
 
-int WriteJpeg(const gfx::Image& rgb, const std::string& path, int level) {
-    return WriteOutputFile(path, [&](OutputFile& file) { return EncodeJpeg(rgb, level, file); });
+std::error_code WriteJpeg(const gfx::Image& rgb, const std::string& path, int level) {
+    return publish::WriteOutputFile(path, [&](publish::OutputFile& file) { return EncodeJpeg(rgb, level, file); });
 }
 
 }  // namespace codec

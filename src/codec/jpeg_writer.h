@@ -4,20 +4,21 @@
 // YCbCr, 2 × 2 luminance sampling, standard Huffman tables, no restart markers.
 // The same image and level always give the same bytes.
 //
-// `rgb` must be a non-empty 3-channel image (else EINVAL). Both return 0 on success, else
-// the system's error number. EncodeJpeg writes the file's bytes into `file`; WriteJpeg
+// `rgb` must be a non-empty 3-channel image (else EINVAL). Both return an empty error
+// code on success, else the reason. EncodeJpeg writes the file's bytes into `file`; WriteJpeg
 // writes and publishes the file under `path`, replacing what stood there (see
-// output_file.h), and on failure leaves nothing behind. Safe to call from several
+// publish/output_file.h), and on failure leaves nothing behind. Safe to call from several
 // threads at once for different files.
 
 #include <string>
+#include <system_error>
 
-#include "codec/output_file.h"
 #include "gfx/image.h"
+#include "publish/output_file.h"
 
 namespace codec {
 
-int EncodeJpeg(const gfx::Image& rgb, int level, OutputFile& file);
-int WriteJpeg(const gfx::Image& rgb, const std::string& path, int level);
+[[nodiscard]] std::error_code EncodeJpeg(const gfx::Image& rgb, int level, publish::OutputFile& file);
+[[nodiscard]] std::error_code WriteJpeg(const gfx::Image& rgb, const std::string& path, int level);
 
 }  // namespace codec

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "base/result.h"
 #include "codec/png_container.h"
 
 namespace codec {
@@ -22,11 +23,12 @@ PngPrefix::PngPrefix(int width, int height, std::span<const std::uint8_t> shared
     error_ = deflater_.error();
 }
 
-int PngPrefix::Finish(std::span<const std::uint8_t> ownRows, OutputFile& file) const {
-    if (error_ != 0) return error_;
-    if (ownRows.size() != rowBytes_ * static_cast<std::size_t>(height_ - rows())) return EINVAL;
+std::error_code PngPrefix::Finish(std::span<const std::uint8_t> ownRows, publish::OutputFile& file) const {
+    if (error_ != 0) return base::ErrnoCode(error_);
+    if (ownRows.size() != rowBytes_ * static_cast<std::size_t>(height_ - rows())) return base::ErrnoCode(EINVAL);
     PngDeflater deflater = deflater_.Branch();
-    for (const std::vector<std::uint8_t>& piece : head_) file.Write(piece);
+    for (const std::vector<std::uint8_t>& piece : head_)
+        if (!file.Write(piece)) return file.error();
     std::vector<std::uint8_t> chunks;
     for (std::size_t at = 0; at < ownRows.size() && deflater.error() == 0; at += rowBytes_) {
         deflater.AddRow(&ownRows[at], chunks);
@@ -34,10 +36,10 @@ int PngPrefix::Finish(std::span<const std::uint8_t> ownRows, OutputFile& file) c
         chunks.clear();
     }
     deflater.Finish(chunks);
-    if (deflater.error() != 0) return deflater.error();
+    if (deflater.error() != 0) return base::ErrnoCode(deflater.error());
     AppendPngEnd(chunks);
-    file.Write(chunks);
-    return file.error();
+    if (!file.Write(chunks)) return file.error();
+    return {};
 }
 
 }  // namespace codec

@@ -14,8 +14,10 @@
 #include <span>
 #include <vector>
 
-#include "codec/output_file.h"
+#include <system_error>
+
 #include "codec/png_deflater.h"
+#include "publish/output_file.h"
 
 namespace codec {
 
@@ -31,9 +33,9 @@ public:
     int error() const { return error_; }
 
     // Writes into `file` the PNG of the picture whose remaining rows, height − rows() of
-    // them, are `ownRows`. Returns 0 or the system's error number (EINVAL when ownRows
+    // them, are `ownRows`. Returns an empty error code or the reason (EINVAL when ownRows
     // holds another number of rows).
-    int Finish(std::span<const std::uint8_t> ownRows, OutputFile& file) const;
+    [[nodiscard]] std::error_code Finish(std::span<const std::uint8_t> ownRows, publish::OutputFile& file) const;
 
 private:
     std::size_t rowBytes_;

@@ -4,20 +4,21 @@
 // are those libpng 1.6 writes with these settings (png_container.h), and pictures that
 // share their first rows can share their compression too (png_prefix_encoder.h).
 //
-// `rgb` must be a non-empty 3-channel image (else EINVAL). Both return 0 on success, else
-// the system's error number. EncodePng writes the file's bytes into `file`; WritePng
+// `rgb` must be a non-empty 3-channel image (else EINVAL). Both return an empty error
+// code on success, else the reason. EncodePng writes the file's bytes into `file`; WritePng
 // writes and publishes the file under `path`, replacing what stood there (see
-// output_file.h), and on failure leaves nothing behind. Safe to call from several
+// publish/output_file.h), and on failure leaves nothing behind. Safe to call from several
 // threads at once for different files.
 
 #include <string>
+#include <system_error>
 
-#include "codec/output_file.h"
 #include "gfx/image.h"
+#include "publish/output_file.h"
 
 namespace codec {
 
-int EncodePng(const gfx::Image& rgb, OutputFile& file);
-int WritePng(const gfx::Image& rgb, const std::string& path);
+[[nodiscard]] std::error_code EncodePng(const gfx::Image& rgb, publish::OutputFile& file);
+[[nodiscard]] std::error_code WritePng(const gfx::Image& rgb, const std::string& path);
 
 }  // namespace codec

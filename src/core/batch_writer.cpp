@@ -8,23 +8,20 @@
 #include <thread>
 #include <utility>
 
+#include "base/result.h"
 #include "core/encoder_pool.h"
 #include "core/output_format.h"
 #include "core/output_names.h"
 #include "core/png_series_starts.h"
+#include "core/series_plan.h"
+#include "publish/leftovers.h"
 
 namespace core {
 namespace {
 
-// True when the LastText file would take the name of a numbered file of this series.
-bool NamesANumberedFile(std::string_view lastText, std::int64_t first, std::int64_t last) {
-    if (lastText.size() != 5 || !std::all_of(lastText.begin(), lastText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const std::int64_t n = std::stoll(std::string(lastText));
-    return n >= first && n <= last;
+bool MeansDiskFull(const std::error_code& error) {
+    return error == base::ErrnoCode(ENOSPC) || error == base::ErrnoCode(EDQUOT);
 }
-
-bool MeansDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
 // One frame the series draws, and the file it goes to (empty: drawn, not written).
 struct PlannedFrame {
@@ -39,18 +36,15 @@ std::vector<PlannedFrame> PlanSeries(const Settings& settings, std::string_view 
     const auto pathFor = [&](const std::string& stem) { return format ? stem + format->extension : std::string(); };
 
     std::vector<PlannedFrame> frames;
-    // n ≤ RangeStop + 1 without computing RangeStop + 1, which can overflow.
-    const bool hasLastFrame = settings.RangeStart <= settings.RangeStop ||
-                              settings.RangeStart - 1 == settings.RangeStop;
-    const std::int64_t first = std::max(settings.RangeStart, MinFileNumber);
-    const std::int64_t last = std::min(settings.RangeStop, MaxFileNumber);
+    const bool hasLastFrame = DrawsLastFrame(settings);
+    const auto [first, last] = WrittenNumbers(settings);
     if (first <= last) frames.reserve(static_cast<std::size_t>(last - first) + 2);
     for (std::int64_t n = first; n <= last; ++n)
         frames.push_back({std::to_string(n), false, pathFor(base + FileNumber(n))});
 
     if (hasLastFrame) {
         const std::string& lastText = settings.LastText;
-        const bool nameStands = CanStandInFileName(lastText) && !NamesANumberedFile(lastText, first, last);
+        const bool nameStands = !WhyLastTextIsNotWritten(settings);
         frames.push_back({lastText, true, nameStands ? pathFor(base + lastText) : std::string()});
     }
     return frames;
@@ -63,7 +57,7 @@ std::vector<PlannedFrame> PlanSeries(const Settings& settings, std::string_view 
 class FrameWriter {
 public:
     FrameWriter(const OutputFormat& format, int encoderThreads, const SeriesHooks& hooks,
-                const codec::ByteWriter& writeBytes)
+                const publish::ByteWriter& writeBytes)
         : format_(format), hooks_(hooks), requestedThreads_(encoderThreads), writeBytes_(writeBytes) {}
 
     // Called before a frame that will be written is drawn, so no more than the pool
@@ -99,9 +93,9 @@ public:
     void PublishFinished() {
         while (!pending_.empty() && pending_.front()->done.load(std::memory_order_acquire)) {
             Slot& slot = *pending_.front();
-            const FileOutcome outcome{slot.path, slot.error != 0 ? slot.error : slot.file->Publish()};
+            const FileOutcome outcome{slot.path, slot.error ? slot.error : slot.file->Publish()};
             slot.file.reset();
-            ++(outcome.error == 0 ? report_.written : report_.failed);
+            ++(!outcome.error ? report_.written : report_.failed);
             if (MeansDiskFull(outcome.error)) NoteDiskFull(outcome.error);
             if (hooks_.fileDone) hooks_.fileDone(outcome);
             pending_.pop_front();
@@ -128,7 +122,10 @@ public:
         }
         PublishFinished();
         // A full disk is told even when a stop discarded the file that met it.
-        if (report_.abortError == 0) report_.abortError = diskFullError_.load(std::memory_order_relaxed);
+        if (!report_.abortError) {
+            const int diskFull = diskFullError_.load(std::memory_order_relaxed);
+            if (diskFull != 0) report_.abortError = base::ErrnoCode(diskFull);
+        }
         return report_;
     }
 
@@ -138,17 +135,17 @@ public:
 private:
     struct Slot {
         std::string path;
-        std::optional<codec::OutputFile> file;
-        int error = 0;
+        std::optional<publish::OutputFile> file;
+        std::error_code error;
         std::atomic<bool> done{false};
     };
 
     bool discarding() const { return discarding_.load(std::memory_order_relaxed); }
 
     // Keeps the first full-disk error met, on whichever thread.
-    void NoteDiskFull(int error) {
+    void NoteDiskFull(const std::error_code& error) {
         int none = 0;
-        diskFullError_.compare_exchange_strong(none, error, std::memory_order_relaxed);
+        diskFullError_.compare_exchange_strong(none, error.value(), std::memory_order_relaxed);
     }
 
     bool png() const { return format_.encoding == OutputFormat::Encoding::Png; }
@@ -162,11 +159,11 @@ private:
     // Encodes the frame's file on this thread, from the canvas as it is.
     void EncodeHere(Slot& slot, const gfx::Image& frame) {
         if (!png()) {
-            Encode(slot, [&](codec::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+            Encode(slot, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
             return;
         }
         const std::shared_ptr<SharedPngStart> start = pngStarts_.ForFrame(frame);
-        Encode(slot, [&](codec::OutputFile& file) { return start->prefix().Finish(OwnRows(frame, start->rows()), file); });
+        Encode(slot, [&](publish::OutputFile& file) { return start->prefix().Finish(OwnRows(frame, start->rows()), file); });
     }
 
     // Hands the frame's file to an encoder thread, with its own copy of what it needs of
@@ -174,7 +171,7 @@ private:
     void HandOver(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
         if (!png()) {
             pool_->Submit([this, slot, frame] {
-                if (!discarding()) Encode(*slot, [&](codec::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+                if (!discarding()) Encode(*slot, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
             });
             return;
         }
@@ -194,16 +191,16 @@ private:
             rowsOwner = std::move(copy);
         }
         pool_->Submit([this, slot, start, rowsOwner, rows] {
-            if (!discarding()) Encode(*slot, [&](codec::OutputFile& file) { return start->prefix().Finish(rows, file); });
+            if (!discarding()) Encode(*slot, [&](publish::OutputFile& file) { return start->prefix().Finish(rows, file); });
         });
     }
 
     // Writes the frame's file, not yet published; on an encoder thread or inline.
-    void Encode(Slot& slot, const std::function<int(codec::OutputFile&)>& encode) {
+    void Encode(Slot& slot, const std::function<std::error_code(publish::OutputFile&)>& encode) {
         slot.file.emplace(slot.path, writeBytes_);
         slot.error = slot.file->error();
-        if (slot.error == 0) slot.error = encode(*slot.file);
-        if (slot.error == 0) slot.error = slot.file->Finish();
+        if (!slot.error) slot.error = encode(*slot.file);
+        if (!slot.error) slot.error = slot.file->Finish();
         if (MeansDiskFull(slot.error)) NoteDiskFull(slot.error);
         slot.done.store(true, std::memory_order_release);
     }
@@ -218,14 +215,14 @@ private:
     const OutputFormat format_;
     const SeriesHooks& hooks_;
     const int requestedThreads_;
-    const codec::ByteWriter writeBytes_;
+    const publish::ByteWriter writeBytes_;
     const std::function<void()> whileWaiting_ = [this] {
         PublishFinished();
         if (hooks_.drainEvents) hooks_.drainEvents();
     };
     bool poolDecided_ = false;
     std::atomic<bool> discarding_{false};
-    std::atomic<int> diskFullError_{0};
+    std::atomic<int> diskFullError_{0};  // an errno: only the system says a disk is full
     PngSeriesStarts pngStarts_;
     SeriesReport report_;
     std::deque<std::shared_ptr<Slot>> pending_;
@@ -250,12 +247,16 @@ std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_v
     return paths;
 }
 
+void RemoveSeriesLeftovers(std::string_view outputBase) {
+    publish::RemoveLeftoverTemporaryFiles(std::string(outputBase));
+}
+
 SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
-                         const SeriesHooks& hooks, int encoderThreads, const codec::ByteWriter& writeBytes) {
+                         const SeriesHooks& hooks, int encoderThreads, const publish::ByteWriter& writeBytes) {
     const std::optional<OutputFormat> format = OutputFormatFor(settings.Format);
     std::optional<FrameWriter> writer;
     if (format) {
-        codec::RemoveLeftoverTemporaryFiles(std::string(outputBase));
+        RemoveSeriesLeftovers(outputBase);
         writer.emplace(*format, encoderThreads, hooks, writeBytes);
     }
 

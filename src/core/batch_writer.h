@@ -5,11 +5,12 @@
 // copy of the canvas) and written.
 //
 // Each file is written to a temporary file beside its name and published — renamed over
-// the name — only once whole (output_file.h): an existing file of the same name is
+// the name — only once whole (publish/output_file.h): an existing file of the same name is
 // replaced, a symbolic link under the name is itself replaced, and a killed series
 // leaves every file either whole or absent. Publication happens on the calling thread,
 // in ascending order of number, the LastText file last, each right before its fileDone.
-// Before the first frame, temporary files a killed series left in the folder are removed.
+// Before the first frame, temporary files a killed series left in the folder are removed
+// (publish/leftovers.h); a file another series is writing there at the same time is not.
 //
 // Only the numbers 0 … 99999 are drawn and written: each has a name of its own, so a
 // later file of a series never replaces an earlier one, and a hand-edited range of
@@ -40,11 +41,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
-#include "codec/output_file.h"
 #include "core/settings.h"
 #include "gfx/image.h"
+#include "publish/output_file.h"
 
 namespace core {
 
@@ -56,7 +58,7 @@ using RenderForOutput = std::function<const gfx::Image&(const std::optional<std:
 // What became of one file of a series.
 struct FileOutcome {
     std::string path;
-    int error = 0;  // 0: written whole; else the system's error number (ENOSPC, EISDIR …)
+    std::error_code error;  // empty: written whole; else the reason (ENOSPC, EISDIR …)
 };
 
 // The caller's part in a running series. Every hook may be empty, and every hook is
@@ -78,7 +80,7 @@ struct SeriesReport {
     std::int64_t written = 0;  // files written whole
     std::int64_t failed = 0;   // files attempted and not written
     bool stopped = false;      // stopRequested ended the series early
-    int abortError = 0;        // a full disk (ENOSPC, EDQUOT) ended the series early; else 0
+    std::error_code abortError;  // a full disk (ENOSPC, EDQUOT) ended the series early; else empty
 };
 
 // One encoder thread per hardware thread, at least one.
@@ -96,10 +98,15 @@ int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes);
 // writes no file.
 std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_view outputBase);
 
+// Removes the temporary files a killed series left in the folder of outputBase. A caller
+// that may decide to skip the series (its files exist) calls it first, so that a skipped
+// series leaves the folder as clean as a written one.
+void RemoveSeriesLeftovers(std::string_view outputBase);
+
 // writeBytes carries every byte of the series' files to the disk; tests hand in one that
 // fails.
 SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                          const SeriesHooks& hooks, int encoderThreads,
-                         const codec::ByteWriter& writeBytes = codec::WriteToFile);
+                         const publish::ByteWriter& writeBytes = publish::WriteToFile);
 
 }  // namespace core

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/anchor.h"
 #include "core/backdrop.h"
 #include "core/label.h"
+#include "core/label_place.h"
 #include "core/list_view_overlay.h"
 #include "gfx/colour.h"
 #include "gfx/draw.h"
@@ -16,16 +16,6 @@
 
 namespace core {
 namespace {
-
-// Border and Alpha as drawn: whoever filled the record, values outside the window's
-// ranges are clamped on use.
-int DrawnBorder(std::int64_t border) {
-    return static_cast<int>(std::clamp(border, BorderMin, BorderMax));
-}
-
-int DrawnAlpha(std::int64_t alpha) {
-    return static_cast<int>(std::clamp(alpha, AlphaMin, AlphaMax));
-}
 
 // The inputs of the last drawing; a call whose inputs all equal these draws nothing.
 struct RenderCache {
@@ -72,6 +62,8 @@ struct FrameRenderer::State {
 
     RenderCache cache;
     bool lastCallForOutput = false;
+    // The font was made again outside a drawing (by measureLabel): the next call draws.
+    bool fontRemadeUndrawn = false;
 
     bool refreshFont();
     void drawOutline(gfx::Font& font, const std::string& label, std::int64_t tx, std::int64_t ty,
@@ -133,7 +125,8 @@ void FrameRenderer::RenderFrame(const std::optional<std::string>& text, bool raw
     if (!s.picture.present()) return;
 
     std::string label = BuildLabel(text, raw, s.exampleSlider, settings);
-    bool changed = s.refreshFont();
+    bool changed = s.refreshFont() || s.fontRemadeUndrawn;
+    s.fontRemadeUndrawn = false;
     changed = changed || forOutput || s.lastCallForOutput;
     s.lastCallForOutput = forOutput;
 
@@ -152,9 +145,9 @@ void FrameRenderer::RenderFrame(const std::optional<std::string>& text, bool raw
     const std::string& labelText = s.cache.label;
     const gfx::TextSize size = font.measure(labelText);
 
-    const AnchorOffset offset = OffsetForAnchor(settings.Anchor, size.width, size.height);
-    const std::int64_t tx = gfx::SaturatingSub(settings.xText, offset.dx);
-    const std::int64_t ty = gfx::SaturatingSub(settings.yText, offset.dy);
+    const gfx::Rect lineBox = LabelLineBox(settings, size);
+    const std::int64_t tx = lineBox.x0;
+    const std::int64_t ty = lineBox.y0;
     const int border = DrawnBorder(settings.Border);
     const int alpha = DrawnAlpha(settings.Alpha);
 
@@ -179,6 +172,13 @@ void FrameRenderer::RenderFrame(const std::optional<std::string>& text, bool raw
         s.listener->mainCanvasChanged();
         s.listener->previewCanvasChanged();
     }
+}
+
+gfx::TextSize FrameRenderer::measureLabel(std::string_view label) {
+    State& s = *state_;
+    if (s.refreshFont()) s.fontRemadeUndrawn = true;
+    gfx::Font& font = s.labelFont ? *s.labelFont : *s.fonts.defaultFont();
+    return font.measure(label);
 }
 
 void FrameRenderer::setExampleSlider(int position) {

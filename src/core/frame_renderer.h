@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/base_picture.h"
 #include "core/settings.h"
+#include "gfx/font.h"
 #include "gfx/image.h"
 
 namespace core {
@@ -38,6 +40,10 @@ public:
     // text given (also empty): the label's source; raw = use it unchanged.
     // forOutput: always draws, no overlay on the main canvas, preview untouched.
     void RenderFrame(const std::optional<std::string>& text, bool raw, bool forOutput);
+
+    // The size of `label` in the font RenderFrame draws it with for the current settings:
+    // the measure every check of the label's place goes by.
+    gfx::TextSize measureLabel(std::string_view label);
 
     // The example slider's position, 0 … 200; read when RenderFrame gets no text.
     void setExampleSlider(int position);

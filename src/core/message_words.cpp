@@ -6,6 +6,8 @@ namespace core {
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
+std::string SystemReason(const std::error_code& error) { return error.message(); }
+
 std::string CountOf(std::int64_t count, std::string_view thing) {
     return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
 }

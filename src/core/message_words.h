@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace core {
 
 // The system's words for an errno value: ENOSPC → "No space left on device".
 std::string SystemReason(int error);
+// The words of any reason that travels as an error code, the system's or our own.
+std::string SystemReason(const std::error_code& error);
 
 // `count` and `thing`, plural unless count is 1: (1, "file") → "1 file", (0, "file") →
 // "0 files". `thing` takes an "s" for its plural.

@@ -12,13 +12,13 @@ std::optional<OutputFormat> OutputFormatFor(std::int64_t format) {
     return std::nullopt;
 }
 
-int EncodeFrame(const gfx::Image& frame, const OutputFormat& format, codec::OutputFile& file) {
+std::error_code EncodeFrame(const gfx::Image& frame, const OutputFormat& format, publish::OutputFile& file) {
     return format.encoding == OutputFormat::Encoding::Png ? codec::EncodePng(frame, file)
                                                           : codec::EncodeJpeg(frame, format.jpegLevel, file);
 }
 
-int WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format) {
-    return codec::WriteOutputFile(path, [&](codec::OutputFile& file) { return EncodeFrame(frame, format, file); });
+std::error_code WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format) {
+    return publish::WriteOutputFile(path, [&](publish::OutputFile& file) { return EncodeFrame(frame, format, file); });
 }
 
 }  // namespace core

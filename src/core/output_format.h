@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
-#include "codec/output_file.h"
 #include "gfx/image.h"
+#include "publish/output_file.h"
 
 namespace core {
 
@@ -22,12 +23,12 @@ struct OutputFormat {
 std::optional<OutputFormat> OutputFormatFor(std::int64_t format);
 
 // Writes a 3-channel frame's file in the given format into `file` (not yet published).
-// Returns 0, else the system's error number (ENOSPC on a full disk …).
-int EncodeFrame(const gfx::Image& frame, const OutputFormat& format, codec::OutputFile& file);
+// Returns an empty error code, else the reason (ENOSPC on a full disk …).
+[[nodiscard]] std::error_code EncodeFrame(const gfx::Image& frame, const OutputFormat& format, publish::OutputFile& file);
 
-// Writes a 3-channel frame to path in the given format and publishes it. Returns 0 when
-// the file stands whole under path, else the system's error number; then nothing is left
+// Writes a 3-channel frame to path in the given format and publishes it. Returns an empty
+// error code when the file stands whole under path, else the reason; then nothing is left
 // behind and an existing file of that name is untouched. Thread-safe for distinct paths.
-int WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format);
+[[nodiscard]] std::error_code WriteFrame(const gfx::Image& frame, const std::string& path, const OutputFormat& format);
 
 }  // namespace core

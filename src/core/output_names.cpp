@@ -1,5 +1,7 @@
 #include "core/output_names.h"
 
+#include <algorithm>
+
 #include "core/path_extension.h"
 
 namespace core {
@@ -16,6 +18,13 @@ std::string FileNumber(std::int64_t n) {
 
 bool CanStandInFileName(std::string_view text) {
     return text.find('/') == std::string_view::npos && text.find('\0') == std::string_view::npos;
+}
+
+bool NamesNumberedFile(std::string_view text, std::int64_t first, std::int64_t last) {
+    if (text.size() != 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::int64_t n = std::stoll(std::string(text));
+    return n >= first && n <= last;
 }
 
 }  // namespace core

@@ -26,4 +26,8 @@ std::string FileNumber(std::int64_t n);
 // naming another file: no "/" and no NUL byte.
 bool CanStandInFileName(std::string_view text);
 
+// Whether `text` put where a FileNumber goes names the file of one of the numbers
+// first … last: five digits whose number lies in that range.
+bool NamesNumberedFile(std::string_view text, std::int64_t first, std::int64_t last);
+
 }  // namespace core

@@ -1,22 +1,29 @@
 #include "core/series_course.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <utility>
 
+#include "base/result.h"
 #include "core/message_words.h"
 #include "core/output_format.h"
+#include "core/printable_name.h"
 #include "core/series_plan.h"
 
 namespace core {
 namespace {
 
-std::string FolderOf(std::string_view outputBase) {
+std::string FolderPathOf(std::string_view outputBase) {
     const std::string folder = std::filesystem::path(outputBase).parent_path().string();
     return folder.empty() ? "." : folder;
 }
 
-std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+// The folder and the names as messages show them (printable_name.h).
+std::string FolderOf(std::string_view outputBase) { return PrintableName(FolderPathOf(outputBase)); }
+
+std::string NameOf(const std::string& path) { return PrintableName(std::filesystem::path(path).filename().string()); }
 
 // The window adds where the format is chosen; the reason is the command line's too.
 std::string NothingToWriteMessage(const Settings& settings, const std::string& reason) {
@@ -48,8 +55,13 @@ std::string FailureMessage(const SeriesReport& report, const std::vector<FileOut
     return message;
 }
 
-std::string DoneLine(const SeriesReport& report, const std::string& folder) {
-    return (report.stopped ? "Stopped: " : "") + CountOf(report.written, "file") + " written to " + folder;
+std::string DoneLine(const SeriesReport& report, const std::string& folder, std::int64_t largest,
+                     const Settings& settings) {
+    std::string line = (report.stopped ? "Stopped: " : "") + CountOf(report.written, "file") + " written to " + folder;
+    if (largest > 0) line += "; " + LargestFileWords(largest);
+    if (const std::optional<std::string> skipped = WhyLastTextIsNotWritten(settings); skipped && !report.stopped)
+        line += ". " + *skipped + ".";
+    return line;
 }
 
 // Marks a series as running for as long as it lives, also when the writer throws.
@@ -67,7 +79,7 @@ private:
 }  // namespace
 
 std::string SeriesEndSentence(const SeriesReport& report) {
-    if (report.abortError != 0)
+    if (report.abortError)
         return "The disk is full (" + SystemReason(report.abortError) + "), so the series stopped.";
     if (report.stopped) return "The series was stopped.";
     return {};
@@ -85,20 +97,47 @@ void SeriesCourse::setProgressListener(std::function<void(const std::string&)> l
     progressListener_ = std::move(listener);
 }
 
-bool SeriesCourse::Confirm(const Settings& settings, std::string_view outputBase) {
-    if (const std::optional<std::string> reason = WhyNothingToWrite(settings)) {
-        messages_.showError(NothingToWriteMessage(settings, *reason));
-        return false;
-    }
-    const ExistingFiles existing = ExistingSeriesFiles(SeriesFilePaths(settings, outputBase));
-    return existing.count == 0 ||
-           messages_.confirm(ReplaceQuestion(existing, FolderOf(outputBase)), "&Replace", "Cancel");
+bool FolderRefused(const std::error_code& error) {
+    for (const int refusal : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT})
+        if (error == base::ErrnoCode(refusal)) return true;
+    return false;
 }
 
-std::string SeriesCourse::Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
-                                std::function<void()> drainEvents, int encoderThreads) {
+SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view outputBase, const LabelReport& labels,
+                               const std::function<SeriesEstimate()>& estimate) {
+    if (const std::optional<std::string> reason = WhyNothingToWrite(settings)) {
+        messages_.showError(NothingToWriteMessage(settings, *reason));
+        return SeriesGo::Cancel;
+    }
+    RemoveSeriesLeftovers(outputBase);
+    if (labels.unlabelled > 0 &&
+        !messages_.confirm(NoLabelSentence(labels) + " Write them anyway?", "&Write Anyway", "Cancel"))
+        return SeriesGo::Cancel;
+    const std::string folder = FolderOf(outputBase);
+    if (estimate) {
+        const SeriesEstimate size = estimate();
+        if (size.files > FilesAskedAbout && !messages_.confirm(ManyFilesQuestion(size), "&Write", "Cancel"))
+            return SeriesGo::Cancel;
+        if (const std::optional<std::string> why = WhySeriesDoesNotFit(size, FolderPathOf(outputBase))) {
+            const bool elsewhere = messages_.choose(*why + " Nothing was written.", {AnotherFolderChoice, "Cancel"}) == 0;
+            return elsewhere ? SeriesGo::AnotherFolder : SeriesGo::Cancel;
+        }
+    }
+    const ExistingFiles existing = ExistingSeriesFiles(SeriesFilePaths(settings, outputBase));
+    if (existing.count == 0) return SeriesGo::Write;
+    switch (messages_.choose(ReplaceQuestion(existing, folder), {"&Replace", AnotherFolderChoice, "Cancel"})) {
+        case 0: return SeriesGo::Write;
+        case 1: return SeriesGo::AnotherFolder;
+        default: return SeriesGo::Cancel;
+    }
+}
+
+SeriesEnd SeriesCourse::Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                              std::function<void()> drainEvents, int encoderThreads) {
     if (running_) return {};
     std::vector<FileOutcome> listed;
+    bool folderRefused = false;
+    std::int64_t largest = 0;
     SeriesHooks hooks;
     hooks.drainEvents = std::move(drainEvents);
     hooks.stopRequested = [this] { return stopRequested_; };
@@ -106,8 +145,15 @@ std::string SeriesCourse::Write(const Settings& settings, std::string_view outpu
         if (progressListener_)
             progressListener_("Writing " + std::to_string(frame) + " of " + std::to_string(frames));
     };
-    hooks.fileDone = [&listed](const FileOutcome& outcome) {
-        if (outcome.error != 0 && listed.size() < ListedFailures) listed.push_back(outcome);
+    hooks.fileDone = [&](const FileOutcome& outcome) {
+        if (!outcome.error) {
+            std::error_code unknown;
+            const std::uintmax_t size = std::filesystem::file_size(outcome.path, unknown);
+            if (!unknown) largest = std::max(largest, static_cast<std::int64_t>(size));
+            return;
+        }
+        folderRefused = folderRefused || FolderRefused(outcome.error);
+        if (listed.size() < ListedFailures) listed.push_back(outcome);
     };
 
     stopRequested_ = false;
@@ -117,11 +163,15 @@ std::string SeriesCourse::Write(const Settings& settings, std::string_view outpu
     }();
 
     const std::string folder = FolderOf(outputBase);
-    if (report.failed > 0 || report.abortError != 0) {
-        messages_.showError(FailureMessage(report, listed, folder));
-        return {};
+    if (report.failed > 0 || report.abortError) {
+        const std::string failure = FailureMessage(report, listed, folder);
+        if (!folderRefused && !FolderRefused(report.abortError)) {
+            messages_.showError(failure);
+            return {};
+        }
+        return {{}, messages_.choose(failure, {AnotherFolderChoice, "Close"}) == 0};
     }
-    return DoneLine(report, folder);
+    return {DoneLine(report, folder, largest, settings), false};
 }
 
 void SeriesCourse::RequestStop() {

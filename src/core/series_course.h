@@ -5,6 +5,11 @@
 // only shows what this class reports and forwards the user's "Stop"; every text the user
 // reads about a series is made here.
 //
+// Where a folder refuses the series (no permission, a read-only file system, no space),
+// the user is offered another folder: in the question about files in the way, at a series
+// that would not fit, and in the message about files that failed. The caller asks for
+// the folder and starts again with the same names there.
+//
 // One thread only: Write is called on the thread that draws, and RequestStop on the same
 // thread (from within drainEvents, which is where a "Stop" click arrives).
 
@@ -15,6 +20,8 @@
 #include <vector>
 
 #include "core/batch_writer.h"
+#include "core/label_check.h"
+#include "core/series_size.h"
 #include "core/settings.h"
 #include "core/user_messages.h"
 
@@ -37,6 +44,25 @@ std::string SeriesEndSentence(const SeriesReport& report);
 // How many failed files a failure message names one by one; the rest are counted.
 inline constexpr std::size_t ListedFailures = 5;
 
+// The button that offers another folder.
+inline constexpr char AnotherFolderChoice[] = "Write to Another Folder…";
+
+// Whether a file that failed with this error failed because of its folder (EACCES, EPERM,
+// EROFS, ENOSPC, EDQUOT), so that another folder could take it.
+bool FolderRefused(const std::error_code& error);
+
+// What the user decided before a series.
+enum class SeriesGo { Write, Cancel, AnotherFolder };
+
+// How a series ended, for the window.
+struct SeriesEnd {
+    // The short line near the button when it went well ("51 files written to /clips; the
+    // largest file is 2.7 MB"), with a sentence when the LastText file got none; else empty.
+    std::string line;
+    // The user chose AnotherFolderChoice in the failure message.
+    bool anotherFolder = false;
+};
+
 class SeriesCourse {
 public:
     // `messages` is not owned and must outlive the course.
@@ -46,19 +72,29 @@ public:
     void setProgressListener(std::function<void(const std::string&)> listener);
 
     // Whether the series of `settings` under `outputBase` (names in output_names.h) may be
-    // written. False, after saying why (WhyNothingToWrite), when the settings write no
-    // file at all. When files of the series' names exist (ExistingSeriesFiles), asks once
-    // whether to replace them: false unless the user chooses "Replace". Else true, without
-    // a word.
-    bool Confirm(const Settings& settings, std::string_view outputBase);
+    // written, in this order:
+    // - Cancel, after saying why (WhyNothingToWrite), when the settings write no file;
+    // - when `labels` finds frames that would carry no label, asks whether to write them
+    //   anyway (NoLabelSentence); Cancel unless the user chooses to;
+    // - with an `estimate` (called at most once): a series of more than FilesAskedAbout
+    //   files asks first (ManyFilesQuestion); one larger than the folder's free space is
+    //   not written (WhySeriesDoesNotFit), offering another folder;
+    // - when files of the series' names exist (ExistingSeriesFiles), asks once whether to
+    //   replace them, or to write to another folder.
+    // What killed series left in the folder (RemoveSeriesLeftovers) is removed once there
+    // is something to write, whatever the answers.
+    // Else Write, without a word.
+    SeriesGo Confirm(const Settings& settings, std::string_view outputBase, const LabelReport& labels = {},
+                     const std::function<SeriesEstimate()>& estimate = {});
 
     // Writes the series with the writer, `drainEvents` between frames, until it ends or
     // RequestStop is called. When files failed or a full disk ended the series, says so in
-    // one message naming the first ListedFailures files with the system's reason. Returns
-    // the short line to show near the button when it went well ("51 files written to
-    // /clips", "Stopped: 12 files written to /clips"), else empty. A call while a series
-    // runs does nothing. When the writer throws, the series no longer runs.
-    std::string Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+    // one message naming the first ListedFailures files with the system's reason, offering
+    // another folder where the folder refused a file (FolderRefused). Returns the line for
+    // near the button when it went well ("51 files written to /clips; the largest file is
+    // 2.7 MB", "Stopped: 12 files written to /clips; …"). A call while a series runs does
+    // nothing. When the writer throws, the series no longer runs.
+    SeriesEnd Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                       std::function<void()> drainEvents, int encoderThreads);
 
     // Ends the running series before its next frame; the LastText file is not written.

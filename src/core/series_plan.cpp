@@ -1,5 +1,6 @@
 #include "core/series_plan.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +22,29 @@ std::optional<std::string> WhyNothingToWrite(const Settings& settings) {
     return "the range " + range + " holds no number from " + std::to_string(MinFileNumber) + " to " +
            std::to_string(MaxFileNumber) + ", and the last text \"" + settings.LastText +
            "\" cannot be part of a file name";
+}
+
+NumberSpan WrittenNumbers(const Settings& settings) {
+    return {std::max(settings.RangeStart, MinFileNumber), std::min(settings.RangeStop, MaxFileNumber)};
+}
+
+bool DrawsLastFrame(const Settings& settings) {
+    // RangeStart ≤ RangeStop + 1 without computing RangeStop + 1, which can overflow.
+    return settings.RangeStart <= settings.RangeStop || settings.RangeStart - 1 == settings.RangeStop;
+}
+
+std::optional<std::string> WhyLastTextIsNotWritten(const Settings& settings) {
+    if (!OutputFormatFor(settings.Format) || !DrawsLastFrame(settings)) return std::nullopt;
+    const std::string& text = settings.LastText;
+    const std::string start = "No file for the last text \"" + text + "\": ";
+    if (!CanStandInFileName(text))
+        return start + (text.find('/') != std::string::npos ? "it holds a \"/\", which would put its file in another folder"
+                                                             : "it holds a NUL character, which no file name can");
+    const NumberSpan numbers = WrittenNumbers(settings);
+    if (NamesNumberedFile(text, numbers.first, numbers.last))
+        return start + "that name belongs to the file of number " + std::to_string(std::stoll(text)) +
+               " of this series";
+    return std::nullopt;
 }
 
 ExistingFiles ExistingSeriesFiles(const std::vector<std::string>& paths) {

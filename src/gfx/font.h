@@ -2,6 +2,14 @@
 // Fonts for the label: fontconfig resolves a face name to a file, HarfBuzz shapes UTF-8
 // text and FreeType renders grey-scale coverage (0 … 255 a pixel).
 //
+// A label is laid out by direction (see text_runs.h), so digits and Latin words keep their
+// order inside right-to-left text, and each run is shaped in its own direction and script.
+// A character the font's face lacks is drawn from the face fontconfig names as the best
+// stand-in for it (see font_match.h), at the same pixel size on the same baseline. The line
+// box stays the font's own: its height and baseline come from the chosen face alone, its
+// width is the sum of the advances drawn. A label all of whose characters the face has, in
+// one direction and one script, is shaped as one piece, as it always was.
+//
 // Units: sizes are pixels (em height) unless a name says points; layout positions are whole
 // pixels relative to the top-left of the line box, whose height is ascender + descender and
 // whose baseline lies `ascender` pixels below its top.
@@ -12,17 +20,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "gfx/rect.h"
-
-struct hb_buffer_t;  // HarfBuzz's shaping buffer
 
 namespace gfx {
 
@@ -54,7 +58,17 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> coverage;
 };
 
+// One glyph of a laid-out label, in the order drawn from left to right.
+struct PlacedGlyph {
+    std::size_t cluster = 0;   // byte offset in the label of the first character the glyph draws
+    std::uint32_t glyph = 0;   // index in the face that draws it; 0 is that face's missing-glyph box
+    std::int64_t x = 0;        // origin on the baseline, line-box pixels
+    std::int64_t y = 0;
+    bool standIn = false;      // drawn from a face standing in for the font's own
+};
+
 struct FaceEntry;  // a shared open face (font.cpp)
+struct FaceStore;  // the faces an engine has opened, and which stands in for which (font.cpp)
 
 class Font {
 public:
@@ -75,24 +89,44 @@ public:
     using GlyphSink = std::function<void(std::int64_t left, std::int64_t top, const GlyphBitmap&)>;
     void forEachGlyph(std::string_view utf8, const Rect& clip, const GlyphSink& draw);
 
+    // The glyphs the label is drawn with, left to right; empty for an empty label.
+    std::vector<PlacedGlyph> placedGlyphs(std::string_view utf8);
+
 private:
     friend class FontEngine;
     struct Shaper;
-    Font(std::shared_ptr<FaceEntry> face, int pixelSize);
+    struct Laid {
+        Font* font;  // this font or one of its stand-ins
+        std::uint32_t glyph;
+        std::uint32_t cluster;
+        std::int64_t x;
+        std::int64_t y;
+    };
+    static std::unique_ptr<Font> Make(std::shared_ptr<FaceEntry> face, int pixelSize,
+                                      std::shared_ptr<FaceStore> store);
+    Font(std::shared_ptr<FaceEntry> face, int pixelSize, std::shared_ptr<FaceStore> store);
     bool ready() const;
-    hb_buffer_t* shape(std::string_view utf8);
+    bool has(char32_t character) const;
+    const std::vector<Laid>& layOut(std::string_view utf8);
+    std::vector<int> facesOf(const std::vector<char32_t>& characters);
+    int standInFor(char32_t character);
     const GlyphBitmap& glyph(std::uint32_t index, GlyphBitmap& scratch);
 
+    std::shared_ptr<FaceStore> store_;  // null for a stand-in, which has none of its own
+    Font* owner_ = nullptr;  // for a stand-in, the font it stands in for, which owns it
     std::shared_ptr<FaceEntry> face_;
     std::unique_ptr<Shaper> shaper_;
     int pixelSize_ = 0;
     int ascender_ = 0;
     int descender_ = 0;
     Rect glyphBounds_;  // every glyph's extent around its origin, pixels, y down
-    std::string shapedText_;  // what the shaper's buffer holds, once shapedValid_
-    bool shapedValid_ = false;
+    std::vector<std::unique_ptr<Font>> standIns_;  // face k of a layout is standIns_[k − 1]
+    std::string laidText_;  // what laid_ holds, once laidValid_
+    bool laidValid_ = false;
+    std::vector<Laid> laid_;
+    std::int64_t laidAdvance_ = 0;  // 26.6
     std::unordered_map<std::uint32_t, GlyphBitmap> glyphs_;
-    std::size_t cachedBytes_ = 0;
+    std::size_t cachedBytes_ = 0;  // of this font and its stand-ins
 };
 
 class FontEngine {
@@ -102,8 +136,10 @@ public:
     FontEngine(const FontEngine&) = delete;
     FontEngine& operator=(const FontEngine&) = delete;
 
-    // A regular upright font of the face fontconfig matches best for `faceName` (so
-    // "Arial" gives a metric-compatible substitute where Arial itself is missing), at
+    // A font of the face `faceName` names: for a family name, or a name fontconfig does not
+    // know, the regular upright face fontconfig matches best for it (so "Arial" gives a
+    // metric-compatible substitute where Arial itself is missing); for a "Family Style" name
+    // of an installed face that is no family name, that face (see font_faces.h). At
     // `pixelSize` pixels (≤ 0: a font of no size, which draws nothing; capped at
     // MaxFontPixels). Null when no face can be opened at that size.
     std::shared_ptr<Font> makeFont(std::string_view faceName, int pixelSize);
@@ -113,12 +149,7 @@ public:
     std::shared_ptr<Font> defaultFont();
 
 private:
-    struct Libraries;
-    std::shared_ptr<FaceEntry> openFace(std::string_view faceName);
-
-    std::shared_ptr<Libraries> libraries_;
-    std::map<std::string, std::shared_ptr<FaceEntry>, std::less<>> facesByName_;
-    std::map<std::pair<std::string, int>, std::shared_ptr<FaceEntry>> facesByFile_;
+    std::shared_ptr<FaceStore> store_;
     std::shared_ptr<Font> defaultFont_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gfx/font_faces.h"
 #include "gfx/font_handles.h"
 #include "gfx/font_match.h"
 
@@ -74,23 +75,12 @@ std::u16string SortKey(std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> EnumerateFontFamilies() {
-    std::vector<std::string> families;
-    // No family, no language, no style asked for: every font the configuration knows.
-    handles::FontconfigPattern pattern(FcPatternCreate());
-    handles::FontconfigObjectSet objects(FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr)));
-    if (!pattern || !objects) return families;
-    handles::FontconfigFontSet fonts(FcFontList(nullptr, pattern.get(), objects.get()));
-    if (!fonts) return families;
-    families.reserve(static_cast<std::size_t>(std::max(fonts->nfont, 0)));
-    for (int k = 0; k < fonts->nfont; ++k) {
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(fonts->fonts[k], FC_FAMILY, 0, &family) == FcResultMatch &&
-            family != nullptr) {
-            families.emplace_back(reinterpret_cast<const char*>(family));
-        }
-    }
-    return families;
+std::vector<std::string> EnumerateFontNames() {
+    // The process's current configuration, which the label font uses too.
+    return OfferedFaceNames(EnumerateFaces(nullptr), [](const std::string& family) {
+        const handles::FontconfigPattern match = MatchLabelFace(nullptr, family);
+        return LocationOf(match.get());
+    });
 }
 
 std::string TruncateFontName(std::string_view name) {
@@ -132,14 +122,14 @@ std::vector<std::string> BuildFontList(const std::vector<std::string>& found) {
     return list;
 }
 
-std::vector<std::string> InstalledFontList() { return BuildFontList(EnumerateFontFamilies()); }
+std::vector<std::string> InstalledFontList() { return BuildFontList(EnumerateFontNames()); }
 
 std::string MatchedFontFamily(std::string_view faceName) {
     const handles::FontconfigPattern match = MatchLabelFace(nullptr, faceName);
-    FcChar8* family = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr)
-        return std::string();
-    return reinterpret_cast<const char*>(family);
+    if (std::optional<std::string> family = FamilyNamed(match.get(), faceName)) return std::move(*family);
+    const FaceCatalogue catalogue(EnumerateFaces(nullptr));
+    if (std::optional<std::string> face = catalogue.exactFaceName(faceName)) return std::move(*face);
+    return FamilyOf(match.get());
 }
 
 }  // namespace gfx

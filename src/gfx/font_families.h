@@ -1,10 +1,8 @@
 #pragma once
-// The list of installed font families offered in the font box, from fontconfig.
-//
-// Each family is named by the first family name fontconfig reports for it (FC_FAMILY, value
-// 0). fontconfig's full name (FC_FULLNAME) names one face ("DejaVu Sans Bold"), not a family,
-// so the family name serves as the family's full name. The label font is later looked up by
-// this same name.
+// The list of installed fonts offered in the font box, from fontconfig: every family name
+// fontconfig knows for a face (second names such as "DejaVu Sans Condensed" included), and
+// every other face of a family as "Family Style" ("DejaVu Sans Bold"); see font_faces.h. The
+// label font is later looked up by this same name.
 //
 // Names are UTF-8. A name is at most 63 characters, counted in UTF-16 code units; a longer
 // one is cut there (one unit shorter when the cut would split a surrogate pair). Each name
@@ -20,9 +18,9 @@ namespace gfx {
 
 inline constexpr std::size_t MaxFontNameUnits = 63;
 
-// Every family fontconfig knows, one entry per font file or face it lists, in its order;
-// duplicates included. Empty when fontconfig cannot be initialised.
-std::vector<std::string> EnumerateFontFamilies();
+// Every family and face name fontconfig knows, face by face in its list order; duplicates
+// included. Empty when fontconfig cannot be initialised.
+std::vector<std::string> EnumerateFontNames();
 
 // `name` cut to MaxFontNameUnits UTF-16 code units. Invalid UTF-8 is kept byte for byte, each
 // bad byte counting as one unit.
@@ -40,12 +38,13 @@ void SortFontList(std::vector<std::string>& list);
 // The font list from names in the order they were found: truncated, each once, sorted.
 std::vector<std::string> BuildFontList(const std::vector<std::string>& found);
 
-// BuildFontList over EnumerateFontFamilies.
+// BuildFontList over EnumerateFontNames.
 std::vector<std::string> InstalledFontList();
 
-// The family the label font is drawn with for `faceName`: fontconfig's match for it (regular,
-// upright, scalable), which is the family itself where it is installed and a substitute
-// elsewhere ("Liberation Sans" for "Arial" on many systems). Empty when fontconfig finds none.
+// What the label font is drawn with for `faceName`: an installed family named so, as the
+// family spells itself; else the face with that "Family Style" name, as it spells it; else the
+// family of fontconfig's match for the name (regular, upright, scalable), a substitute such as
+// "Liberation Sans" for "Arial" on many systems. Empty when fontconfig finds none.
 std::string MatchedFontFamily(std::string_view faceName);
 
 }  // namespace gfx

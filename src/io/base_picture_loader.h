@@ -21,7 +21,7 @@
 namespace io {
 
 inline constexpr const char* PictureChooserTitle = "Stampello";
-inline constexpr const char* PictureChooserFilters = "Pics|*.jpg;*.png;*.tga;*.tif;*.bmp|all|*.*";
+inline constexpr const char* PictureChooserFilters = "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico|all|*.*";
 
 struct PictureLoad {
     enum class Result { Cancelled, Loaded, CannotOpen, NotAPicture, Damaged };

@@ -14,6 +14,8 @@ public:
     // The chosen file need not exist; its folder must. `preset` fills in folder and name.
     virtual std::string chooseOpenFile(const std::string& title, const std::string& preset,
                                        const std::string& filters) = 0;
+    // An existing folder; `preset` is the folder it opens in.
+    virtual std::string chooseFolder(const std::string& title, const std::string& preset) = 0;
     // Never asks before an existing file is replaced.
     virtual std::string chooseSaveFile(const std::string& title, const std::string& preset,
                                        const std::string& filters) = 0;

@@ -1,31 +1,10 @@
 #pragma once
-// Owns a POSIX file descriptor and closes it when it goes (a negative one is no file).
+// Reading shares the descriptor owner of the layer that writes files.
 
-#include <unistd.h>
-
-#include <utility>
+#include "publish/file_descriptor.h"
 
 namespace io {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded (a late write error shows here).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
+using publish::FileDescriptor;
 
 }  // namespace io

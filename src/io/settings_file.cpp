@@ -7,9 +7,11 @@
 #include <span>
 
 #include "core/path_extension.h"
+#include "core/printable_name.h"
 #include "io/ini_reader.h"
 #include "io/read_file.h"
-#include "io/replace_file.h"
+#include "core/message_words.h"
+#include "publish/replace_contents.h"
 
 namespace io {
 namespace {
@@ -64,7 +66,7 @@ void AppendSingleLine(std::string& out, const std::string& text) {
 
 }  // namespace
 
-WriteResult SaveSettingsWithReason(const std::string& path, const core::Settings& settings) {
+std::error_code SaveSettingsWithReason(const std::string& path, const core::Settings& settings) {
     std::string out = "\xEF\xBB\xBF\r\n";
     for (const Field& field : kFields) {
         out += field.key;
@@ -76,16 +78,18 @@ WriteResult SaveSettingsWithReason(const std::string& path, const core::Settings
         }
         out += "\r\n";
     }
-    return ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
+    return publish::ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
 
 bool SaveSettings(const std::string& path, const core::Settings& settings) {
-    return SaveSettingsWithReason(path, settings).written();
+    return !SaveSettingsWithReason(path, settings);
 }
 
-std::string SettingsSaveFailureText(const std::string& path, const WriteResult& result) {
-    return "The settings could not be saved to \"" + path + "\": " + result.reason() + ".";
+std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason) {
+    return "The settings could not be saved to \"" + core::PrintableName(path) + "\": " + core::SystemReason(reason) + ".";
 }
+
+void RemoveSaveLeftovers(const std::string& path) { publish::RemoveLeftoversBeside(path); }
 
 int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
     std::array<IniKey, std::size(kFields)> keys;

@@ -9,27 +9,31 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/settings.h"
-#include "io/write_result.h"
 
 namespace io {
 
 // The settings file read at start-up and written at exit, relative to the working folder.
 inline constexpr char DefaultSettingsFile[] = "Stampello.ini";
 
-// Writes `settings` to `path` (see io/replace_file.h): the old file stays whole until
-// the new one is complete on disk, a file without write permission is not written, and
-// a hard-linked file or one in a folder that forbids new files is written in place. A CR
-// or LF inside a text would end its line early and cannot be stored: each one is written
-// as a blank. The result says why the file could not be written; nothing is reported
-// otherwise.
-WriteResult SaveSettingsWithReason(const std::string& path, const core::Settings& settings);
+// Writes `settings` to `path` (see publish/replace_contents.h): the old file stays whole
+// until the new one is complete on disk, a file without write permission is not written,
+// and a hard-linked file or one in a folder that forbids new files is written in place.
+// A symbolic link under the name is followed only where the kernel would follow it, and
+// only to a file that exists. A CR or LF inside a text would end its line early and
+// cannot be stored: each one is written as a blank. The result is empty when the file
+// was written, else the reason.
+[[nodiscard]] std::error_code SaveSettingsWithReason(const std::string& path, const core::Settings& settings);
 // The same, for callers that only ask whether the file was written.
-bool SaveSettings(const std::string& path, const core::Settings& settings);
+[[nodiscard]] bool SaveSettings(const std::string& path, const core::Settings& settings);
 // What to tell the user about a save that failed, for example
 // The settings could not be saved to "/clips/night.ini": Permission denied.
-std::string SettingsSaveFailureText(const std::string& path, const WriteResult& result);
+std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason);
+// Removes what saves to `path` that were killed midway left beside the file: temporary
+// files no living save holds. Called at start, before the file is read.
+void RemoveSaveLeftovers(const std::string& path);
 
 // Reads `path` and sets each field whose key it finds, in the order of the record;
 // fields whose key is missing keep their value. Every value is taken as read, also

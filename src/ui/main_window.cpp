@@ -29,6 +29,7 @@
 #include "ui/font_combo.h"
 #include "ui/legible_controls.h"
 #include "ui/look_editing.h"
+#include "ui/look_status.h"
 #include "ui/position_menu.h"
 #include "ui/series_panel.h"
 #include "ui/window_placement.h"
@@ -134,7 +135,7 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
     buildControls();
     fitFontToCaptions();
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
-    seriesPanel_ = new SeriesPanel(*this, *createButton_, studio_, messages_, std::move(writeSeries));
+    seriesPanel_ = new SeriesPanel(*this, *createButton_, studio_, messages_, files_, std::move(writeSeries));
     editing_ = new LookEditing(
         *this, studio_.settings,
         [this] {
@@ -150,6 +151,13 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
             });
         },
         this);
+    lookStatus_ = new LookStatus(studio_, *seriesPanel_, [this](const core::Settings& scaled) {
+        changeLook(editing_->actionOf(core::LookActionKind::Choice, lookStatus_), [this, scaled] {
+            studio_.settings = scaled;
+            showSettings();
+            redraw();
+        });
+    });
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
     mainCanvas_->setHandler([this](const core::CanvasEvent& event) {
         changeLook(editing_->canvasAction(event), [this, &event] { canvasControl_.HandleCanvasEvent(event); });
@@ -276,7 +284,10 @@ void MainWindow::connectHandlers() {
         s.Hud = hudCheckBox_->isChecked() ? 1 : 0;
         redraw();
     });
-    handle(formatCombo_, &QComboBox::activated, Choice, [this, &s] { s.Format = formatCombo_->currentIndex(); });
+    handle(formatCombo_, &QComboBox::activated, Choice, [this, &s] {
+        s.Format = formatCombo_->currentIndex();
+        lookStatus_->update();
+    });
     handle(backNoneOption_, &QRadioButton::clicked, Choice, [this, &s] {
         s.bText = core::NoBackdrop;
         redraw();
@@ -329,8 +340,14 @@ void MainWindow::connectHandlers() {
         studio_.renderer.setExampleSlider(exampleSlider_->value());
         redraw();
     });
-    handle(rangeStartSpin_, &QSpinBox::valueChanged, Typing, [this, &s] { s.RangeStart = rangeStartSpin_->value(); });
-    handle(rangeStopSpin_, &QSpinBox::valueChanged, Typing, [this, &s] { s.RangeStop = rangeStopSpin_->value(); });
+    handle(rangeStartSpin_, &QSpinBox::valueChanged, Typing, [this, &s] {
+        s.RangeStart = rangeStartSpin_->value();
+        lookStatus_->update();
+    });
+    handle(rangeStopSpin_, &QSpinBox::valueChanged, Typing, [this, &s] {
+        s.RangeStop = rangeStopSpin_->value();
+        lookStatus_->update();
+    });
     handle(lastTextField_, &QLineEdit::textEdited, Typing, [this, &s] {
         s.LastText = lastTextField_->text().toStdString();
         redraw();
@@ -427,18 +444,23 @@ void MainWindow::showSettings() {
     showSlider(alphaSlider_, alphaLabel_, s.Alpha);
 }
 
-void MainWindow::redraw() { studio_.renderer.RenderFrame(std::nullopt, false, false); }
+void MainWindow::redraw() {
+    studio_.renderer.RenderFrame(std::nullopt, false, false);
+    if (lookStatus_ != nullptr) lookStatus_->update();
+}
 
 void MainWindow::setAboutAction(std::function<void()> openAbout) { openAbout_ = std::move(openAbout); }
 
 bool MainWindow::busy() const { return seriesPanel_->running(); }
 
 void MainWindow::loadImage() {
+    const core::PictureSize previous{studio_.picture.width(), studio_.picture.height()};
     const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_);
     if (load.failed()) {
         messages_.showError(io::PictureLoadFailureText(load));
         return;
     }
+    if (load.result == io::PictureLoad::Result::Loaded) lookStatus_->pictureLoaded(previous);
     RefitWindow();
 }
 
@@ -449,8 +471,8 @@ void MainWindow::saveSettingsAs() {
 }
 
 void MainWindow::saveSettingsTo(const std::string& path) {
-    const io::WriteResult result = io::SaveSettingsWithReason(path, studio_.settings);
-    if (!result.written()) messages_.showError(io::SettingsSaveFailureText(path, result));
+    if (const std::error_code reason = io::SaveSettingsWithReason(path, studio_.settings))
+        messages_.showError(io::SettingsSaveFailureText(path, reason));
 }
 
 void MainWindow::loadSettingsFrom() {

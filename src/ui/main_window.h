@@ -50,6 +50,7 @@ namespace ui {
 class CanvasWidget;
 class LookEditing;
 class PositionMenu;
+class LookStatus;
 class SeriesPanel;
 
 class MainWindow : public QWidget, private core::CanvasView, private core::CanvasListener {
@@ -186,6 +187,7 @@ private:
     QLabel* scaleCaption_ = nullptr;
     PositionMenu* positionMenu_ = nullptr;
     SeriesPanel* seriesPanel_ = nullptr;
+    LookStatus* lookStatus_ = nullptr;
 };
 
 }  // namespace ui

@@ -73,6 +73,17 @@ std::string QtFileChooser::chooseSaveFile(const std::string& title, const std::s
     return RunFileDialog(parent_, QFileDialog::AcceptSave, title, preset, filters);
 }
 
+std::string QtFileChooser::chooseFolder(const std::string& title, const std::string& preset) {
+    QFileDialog dialog(parent_, QString::fromStdString(title));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (!preset.empty()) dialog.setDirectory(QFile::decodeName(preset.c_str()));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return {};
+    return QFile::encodeName(chosen.first()).toStdString();
+}
+
 std::optional<std::int64_t> QtColourChooser::chooseColour(std::int64_t start) {
     const QColor chosen = QColorDialog::getColor(ToQColor(start), parent_, QString(),
                                                  QColorDialog::DontUseNativeDialog);

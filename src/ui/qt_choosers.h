@@ -36,6 +36,7 @@ public:
 
     std::string chooseOpenFile(const std::string& title, const std::string& preset,
                                const std::string& filters) override;
+    std::string chooseFolder(const std::string& title, const std::string& preset) override;
     std::string chooseSaveFile(const std::string& title, const std::string& preset,
                                const std::string& filters) override;
 

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace ui {
 namespace {
 
@@ -19,6 +21,20 @@ bool QtUserMessages::confirm(const std::string& question, const std::string& acc
     box.setEscapeButton(cancelButton);
     box.exec();
     return box.clickedButton() == acceptButton;
+}
+
+std::size_t QtUserMessages::choose(const std::string& question, const std::vector<std::string>& choices) {
+    QMessageBox box(QMessageBox::Question, Title(), QString::fromStdString(question), QMessageBox::NoButton, parent_);
+    std::vector<QPushButton*> buttons;
+    for (const std::string& choice : choices)
+        buttons.push_back(box.addButton(QString::fromStdString(choice), QMessageBox::ActionRole));
+    if (buttons.empty()) return 0;
+    // A slip of Return or Escape takes the last, most careful choice.
+    box.setDefaultButton(buttons.back());
+    box.setEscapeButton(buttons.back());
+    box.exec();
+    const auto taken = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return taken == buttons.end() ? buttons.size() - 1 : static_cast<std::size_t>(taken - buttons.begin());
 }
 
 void QtUserMessages::showError(const std::string& message) {

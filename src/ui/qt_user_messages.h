@@ -18,6 +18,7 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     bool confirm(const std::string& question, const std::string& accept, const std::string& cancel) override;
+    std::size_t choose(const std::string& question, const std::vector<std::string>& choices) override;
     void showError(const std::string& message) override;
 
 private:

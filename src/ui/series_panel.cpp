@@ -8,11 +8,15 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "core/output_names.h"
 #include "core/output_render.h"
+#include "core/label_check.h"
+#include "core/series_size.h"
 
 namespace ui {
 namespace {
@@ -29,10 +33,19 @@ bool IsUserAction(const QEvent& event) {
 }  // namespace
 
 SeriesPanel::SeriesPanel(QWidget& window, QPushButton& button, Studio& studio, core::UserMessages& messages,
-                         core::SeriesWriter writeSeries)
-    : QObject(&window), window_(window), button_(button), studio_(studio), course_(messages, std::move(writeSeries)) {
+                         io::FileChooser& files, core::SeriesWriter writeSeries)
+    : QObject(&window),
+      window_(window),
+      button_(button),
+      studio_(studio),
+      files_(files),
+      course_(messages, std::move(writeSeries)) {
     status_ = new QLabel(&window_);
     status_->setObjectName(QStringLiteral("SeriesStatusLabel"));
+    status_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(status_, &QLabel::linkActivated, this, [this] {
+        if (!course_.running()) emit offerTaken();
+    });
     status_->resize(StatusWidth, StatusHeight);
     placeStatusLine();
 
@@ -55,18 +68,40 @@ void SeriesPanel::buttonClicked() {
 void SeriesPanel::writeSeries() {
     showStatus({});
     const core::Settings& settings = studio_.settings;
-    const std::string outputBase = core::OutputBase(studio_.picture.path);
-    if (!course_.Confirm(settings, outputBase)) return;
-
     core::FrameRenderer& renderer = studio_.renderer;
     const core::RenderForOutput render = core::RenderForOutputWith(renderer);
-    showRunning(true);
-    // The window repaints between frames; the one input that gets through is "Stop".
-    const std::string done = course_.Write(settings, outputBase, render, [] { QCoreApplication::processEvents(); },
-                                           core::EncoderThreadsForThisMachine());
-    showRunning(false);
-    renderer.RenderFrame(std::nullopt, false, false);  // the example frame again
+    const core::LabelMeasure measure = [&renderer](std::string_view label) { return renderer.measureLabel(label); };
+    const core::LabelReport labels = core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings,
+                                                       studio_.picture.width(), studio_.picture.height());
+    std::string outputBase = core::OutputBase(studio_.picture.path);
+    std::string done;
+    for (;;) {
+        const core::SeriesGo go =
+            course_.Confirm(settings, outputBase, labels, [&] { return core::EstimateSeries(settings, render); });
+        if (go == core::SeriesGo::Cancel) break;
+        if (go == core::SeriesGo::Write) {
+            showRunning(true);
+            // The window repaints between frames; the one input that gets through is "Stop".
+            const core::SeriesEnd end = course_.Write(settings, outputBase, render,
+                                                      [] { QCoreApplication::processEvents(); },
+                                                      core::EncoderThreadsForThisMachine());
+            showRunning(false);
+            done = end.line;
+            if (!end.anotherFolder) break;
+        }
+        if (!chooseAnotherFolder(outputBase)) break;
+    }
+    // The example frame again: the series, or the estimate, drew frames for output.
+    renderer.RenderFrame(std::nullopt, false, false);
     showStatus(done);
+}
+
+bool SeriesPanel::chooseAnotherFolder(std::string& outputBase) {
+    const std::filesystem::path base(outputBase);
+    const std::string folder = files_.chooseFolder(core::AnotherFolderChoice, base.parent_path().string());
+    if (folder.empty()) return false;
+    outputBase = (std::filesystem::path(folder) / base.filename()).string();
+    return true;
 }
 
 void SeriesPanel::showRunning(bool running) {
@@ -86,12 +121,27 @@ void SeriesPanel::showRunning(bool running) {
     }
 }
 
+void SeriesPanel::showLook(const std::string& problem, const std::string& offer) {
+    lookProblem_ = problem;
+    lookOffer_ = offer;
+    if (!course_.running() && !endLineShown_) showStatus({});
+}
+
 void SeriesPanel::showStatus(const std::string& text) {
-    const QString full = QString::fromStdString(text);
+    endLineShown_ = !text.empty();
+    clearStatusAtNextAction(endLineShown_);
+    if (!endLineShown_ && !lookOffer_.empty()) {
+        // The offer mends most problems a new picture brings; the problem is its tool tip.
+        status_->setTextFormat(Qt::RichText);
+        status_->setText(QStringLiteral("<a href=\"offer\">%1</a>").arg(QString::fromStdString(lookOffer_).toHtmlEscaped()));
+        status_->setToolTip(QString::fromStdString(lookProblem_));
+        return;
+    }
+    const QString full = QString::fromStdString(endLineShown_ ? text : lookProblem_);
+    status_->setTextFormat(Qt::PlainText);
     // A long folder keeps its beginning and its end; the whole line is the tool tip.
     status_->setText(QFontMetrics(status_->font()).elidedText(full, Qt::ElideMiddle, status_->width()));
     status_->setToolTip(full);
-    clearStatusAtNextAction(!text.empty());
 }
 
 void SeriesPanel::clearStatusAtNextAction(bool clear) {

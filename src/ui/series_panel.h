@@ -7,7 +7,14 @@
 // again and the line tells what was written until the user's next click, key or wheel
 // turn in the window. What is said, and when, is core::SeriesCourse's.
 //
-// The window, the button and the Studio are not owned and must outlive the panel, which
+// Before a series, the labels are checked and the series' size estimated
+// (core::SeriesCourse::Confirm says what that asks). Where the folder refuses, the user may
+// choose another folder, and the whole series is written there under the same names.
+//
+// Between series the status line shows how the look lies on the picture (showLook), with
+// an offer the user may click; the end-of-series line stands over it until the next action.
+//
+// The window, the button, the file chooser and the Studio are not owned and must outlive the panel, which
 // is a child of the window. The status line is a child of the window named
 // "SeriesStatusLabel", as wide as the button row, right above the button.
 
@@ -19,6 +26,7 @@
 
 #include "core/series_course.h"
 #include "core/user_messages.h"
+#include "io/file_chooser.h"
 #include "ui/studio.h"
 
 class QLabel;
@@ -32,13 +40,21 @@ class SeriesPanel : public QObject {
 
 public:
     SeriesPanel(QWidget& window, QPushButton& button, Studio& studio, core::UserMessages& messages,
-                core::SeriesWriter writeSeries);
+                io::FileChooser& files, core::SeriesWriter writeSeries);
 
     // True while a series is being written.
     bool running() const { return course_.running(); }
 
     // Puts the status line back above the button, once the window has moved the button.
     void placeStatusLine();
+
+    // What the status line shows while no end-of-series line stands: `problem` (empty when
+    // the labels are whole) and, when `offer` is not empty, a link of those words whose
+    // click emits offerTaken().
+    void showLook(const std::string& problem, const std::string& offer);
+
+signals:
+    void offerTaken();
 
 protected:
     // Clears the status line at the user's next action in the window.
@@ -49,12 +65,18 @@ private:
     void writeSeries();
     void showRunning(bool running);
     void showStatus(const std::string& text);
+    // Asks for another folder; the same names there, or false when the user cancels.
+    bool chooseAnotherFolder(std::string& outputBase);
     void clearStatusAtNextAction(bool clear);
 
     QWidget& window_;
     QPushButton& button_;
     Studio& studio_;
+    io::FileChooser& files_;
     core::SeriesCourse course_;
+    std::string lookProblem_;
+    std::string lookOffer_;
+    bool endLineShown_ = false;  // an end-of-series line stands until the next action
     QLabel* status_ = nullptr;
     QShortcut* stopKey_ = nullptr;
     // The controls disabled while a series runs, to be enabled again afterwards.

@@ -2,11 +2,14 @@
 
 #include "gfx/font_families.h"
 #include "io/base_picture_loader.h"
+#include "io/settings_file.h"
 
 namespace ui {
 
 std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& files,
                                            core::ColourChooser& colours, core::UserMessages& messages) {
+    // Whatever becomes of this run, a save that an earlier one did not finish leaves nothing.
+    io::RemoveSaveLeftovers(studio.defaultSettingsPath);
     for (;;) {
         const io::PictureLoad load = io::LoadBasePicture(studio.picture, files);
         if (load.result == io::PictureLoad::Result::Cancelled) return nullptr;

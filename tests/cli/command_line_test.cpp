@@ -21,6 +21,7 @@ void PrintTo(const CommandLine& parsed, std::ostream* out) {
         if (request.format) *out << " format " << *request.format;
         if (request.outputDir) *out << " into " << *request.outputDir;
         if (request.force) *out << " force";
+        if (request.designSize) *out << " designed on " << request.designSize->width << "x" << request.designSize->height;
     }
 }
 
@@ -41,6 +42,12 @@ SeriesRequest WithRange(std::int64_t start, std::int64_t stop) {
 SeriesRequest WithFormat(std::int64_t format) {
     SeriesRequest request = Pictures({"a.png"});
     request.format = format;
+    return request;
+}
+
+SeriesRequest DesignedOn(std::int64_t width, std::int64_t height) {
+    SeriesRequest request = Pictures({"a.png"});
+    request.designSize = core::PictureSize{width, height};
     return request;
 }
 
@@ -129,6 +136,16 @@ const ParseCase kParseCases[] = {
     {"range_trailing_text", {"--create", "a.png", "--range", "1-3x"}, ErrorWith{"wants START-STOP"}},
     {"range_three_numbers", {"--create", "a.png", "--range", "1-2-3"}, ErrorWith{"wants START-STOP"}},
     {"range_hexadecimal", {"--create", "a.png", "--range", "0x1-0x5"}, ErrorWith{"wants START-STOP"}},
+
+    {"design_size", {"--create", "a.png", "--design-size", "1920x1080"}, CommandLine(DesignedOn(1920, 1080))},
+    {"design_size_capital_x", {"--create", "a.png", "--design-size=640X360"}, CommandLine(DesignedOn(640, 360))},
+    {"design_size_largest", {"--create", "a.png", "--design-size", "1000000x1"}, CommandLine(DesignedOn(1000000, 1))},
+    {"design_size_zero", {"--create", "a.png", "--design-size", "0x1080"}, ErrorWith{"each side lies within 1-1000000"}},
+    {"design_size_too_large", {"--create", "a.png", "--design-size", "1920x99999999999999999999"},
+     ErrorWith{"each side lies within 1-1000000"}},
+    {"design_size_negative", {"--create", "a.png", "--design-size", "-1920x1080"}, ErrorWith{"wants WIDTHxHEIGHT"}},
+    {"design_size_one_side", {"--create", "a.png", "--design-size", "1920"}, ErrorWith{"wants WIDTHxHEIGHT"}},
+    {"design_size_blank_side", {"--create", "a.png", "--design-size", "1920x"}, ErrorWith{"wants WIDTHxHEIGHT"}},
 
     // Missing and unwanted values.
     {"settings_without_value", {"--create", "a.png", "--settings"}, ErrorWith{"--settings needs a value"}},

@@ -43,7 +43,9 @@ bool NamesADisplay(const char* variable) {
 // files of another.
 class Started {
 public:
-    Started(const std::vector<std::string>& args, const fs::path& workingFolder) {
+    // With closedErrorOutput, standard error is a pipe whose reading end is closed, as
+    // when a shell's "| head -1" has gone.
+    Started(const std::vector<std::string>& args, const fs::path& workingFolder, bool closedErrorOutput = false) {
         std::vector<char*> argv = {const_cast<char*>(kProgram)};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -54,10 +56,12 @@ public:
         envp.push_back(nullptr);
         const std::string out = capture_ / "out", err = capture_ / "err";
 
+        int closedPipe[2] = {-1, -1};
+        if (closedErrorOutput && pipe(closedPipe) == 0) close(closedPipe[0]);
         pid_ = fork();
         if (pid_ == 0) {
             const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int errFile = closedErrorOutput ? closedPipe[1] : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (outFile < 0 || errFile < 0 || dup2(outFile, STDOUT_FILENO) < 0 || dup2(errFile, STDERR_FILENO) < 0 ||
                 chdir(workingFolder.c_str()) != 0) {
                 _exit(127);
@@ -65,6 +69,7 @@ public:
             execve(kProgram, argv.data(), envp.data());
             _exit(127);
         }
+        if (closedPipe[1] >= 0) close(closedPipe[1]);
     }
     ~Started() {
         if (pid_ > 0 && !waited_) {
@@ -94,6 +99,16 @@ private:
     bool waited_ = false;
 };
 
+// The error stream less the largest file's size, which the fonts decide (tested on its
+// own, with the command line's summary, in series_runner_test).
+std::string LessSizes(std::string text) {
+    for (std::size_t at; (at = text.find("; the largest file is ")) != std::string::npos;) {
+        const std::size_t end = text.find_first_of(".\n", text.find(' ', at + 22));
+        text.erase(at, end - at);
+    }
+    return text;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() { clitest::WriteRampPicture(folder / "pic.png", 64, 36); }
@@ -102,13 +117,13 @@ protected:
 };
 
 TEST_F(ProgramTest, WritesWithoutADisplayAndReadsTheDefaultSettingsFileOfItsFolder) {
-    const std::string settings = "Format = 1\r\nRangeStop = 2\r\nLastText = Fin\r\n";
+    const std::string settings = "Format = 1\r\nRangeStop = 2\r\nLastText = Fin\r\nFontSize = 8\r\n";
     folder.Write("Stampello.ini", settings);
     Started program({"--create", "pic.png"}, folder.path());
     const int status = program.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << program.Err();
     EXPECT_EQ(WEXITSTATUS(status), 0) << program.Err();
-    EXPECT_EQ(program.Err(), "[1/1] pic.png: 3 files written\n");
+    EXPECT_EQ(LessSizes(program.Err()), "[1/1] pic.png: 3 files written\n");
     EXPECT_EQ(program.Out(), "");
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "")),
               (Names{"Stampello.ini", "pic.00001.jpg", "pic.00002.jpg", "pic.Fin.jpg", "pic.png"}));
@@ -125,7 +140,11 @@ struct StatusCase {
     friend void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {};
+// The label fits the 64 × 36 picture: no warning about it.
+class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {
+protected:
+    ProgramStatusTest() { folder.Write("Stampello.ini", "FontSize = 8\r\n"); }
+};
 
 TEST_P(ProgramStatusTest, Exits) {
     const StatusCase& c = GetParam();
@@ -134,7 +153,7 @@ TEST_P(ProgramStatusTest, Exits) {
     ASSERT_TRUE(WIFEXITED(status)) << program.Err();
     EXPECT_EQ(WEXITSTATUS(status), c.status) << program.Err();
     EXPECT_EQ(program.Out(), c.out);
-    EXPECT_TRUE(program.Err().starts_with(c.errStart)) << program.Err();
+    EXPECT_TRUE(LessSizes(program.Err()).starts_with(c.errStart)) << program.Err();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,19 +173,31 @@ bool EndsWithIend(const std::vector<unsigned char>& png) {
     return png.size() >= sizeof kIend && std::equal(std::begin(kIend), std::end(kIend), png.end() - sizeof kIend);
 }
 
-TEST_F(ProgramTest, AnInterruptStopsBetweenFramesAndEndsTheProgramByTheSignal) {
+// No temporary file of ours anywhere in the folder.
+bool NoTemporaryFile(const fs::path& folder) {
+    return FilesStartingWith(folder, ".~stampello-").empty();
+}
+
+// An interrupt, a termination request and a hang-up (the terminal closed) all stop the
+// series between frames: every file that stands is whole, no temporary file is left,
+// and the program ends by the signal that came.
+class ProgramSignalTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramSignalTest, StopsBetweenFramesAndEndsTheProgramByTheSignal) {
+    const int signal = GetParam();
     Started program({"--create", "pic.png", "--range", "0-99999"}, folder.path());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(folder / "pic.00010.png") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(fs::exists(folder / "pic.00010.png")) << program.Err();
-    program.Signal(SIGINT);
+    program.Signal(signal);
     const int status = program.Wait();
 
     ASSERT_TRUE(WIFSIGNALED(status)) << program.Err();
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_NE(program.Err().find(" written. The series was stopped.\n"), std::string::npos) << program.Err();
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_TRUE(NoTemporaryFile(folder.path()));
+    EXPECT_NE(LessSizes(program.Err()).find(" written. The series was stopped.\n"), std::string::npos) << program.Err();
     auto files = FilesStartingWith(folder.path(), "");
     files.erase("pic.png");
     EXPECT_LT(files.size(), 100000u);
@@ -175,6 +206,62 @@ TEST_F(ProgramTest, AnInterruptStopsBetweenFramesAndEndsTheProgramByTheSignal) {
         EXPECT_TRUE(name.size() == 13 && name.starts_with("pic.") && name.ends_with(".png")) << name;
         EXPECT_TRUE(EndsWithIend(bytes)) << name;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// When whatever reads the messages has gone, the messages are lost but every series is
+// written whole, and the exit status still tells whether every file was: 0, or 1 when a
+// folder stood in the way of one file.
+TEST_F(ProgramTest, AClosedErrorOutputCostsTheMessagesNotTheSeries) {
+    clitest::WriteRampPicture(folder / "second.png", 64, 36);
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "one file blocked" : "every file written");
+        if (blocked) {
+            fs::remove(folder / "second.00002.png");
+            fs::create_directory(folder / "second.00002.png");
+        }
+        Started program({"--create", "pic.png", "second.png", "--range", "1-3", "--force"}, folder.path(), true);
+        const int status = program.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), blocked ? 1 : 0);
+        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "second.")),
+                  (Names{"second.00001.png", "second.00002.png", "second.00003.png", "second.End.png", "second.png"}));
+        for (const char* name : {"pic.End.png", "second.End.png"})
+            EXPECT_TRUE(EndsWithIend(testing_support::ReadBytes(folder / name))) << name;
+        EXPECT_TRUE(NoTemporaryFile(folder.path()));
+    }
+}
+
+// Two runs writing into one folder at once, each clearing leftovers before each of its
+// pictures, lose none of each other's files and report no failure.
+TEST_F(ProgramTest, TwoRunsIntoOneFolderLoseNothing) {
+    constexpr int kPicturesEach = 150;
+    fs::create_directory(folder / "in");
+    fs::create_directory(folder / "out");
+    std::vector<std::string> args[2];
+    Names expected;
+    for (int run = 0; run < 2; ++run) {
+        args[run] = {"--create", "--range", "1-2", "--force", "--output-dir", folder / "out"};
+        for (int i = 0; i < kPicturesEach; ++i) {
+            const std::string name = std::string(1, static_cast<char>('a' + run)) + std::to_string(i);
+            clitest::WriteRampPicture(folder / ("in/" + name + ".png"), 16, 9);
+            args[run].push_back(folder / ("in/" + name + ".png"));
+            for (const char* file : {".00001.png", ".00002.png", ".End.png"}) expected.push_back(name + file);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+
+    Started first(args[0], folder.path());
+    Started second(args[1], folder.path());
+    for (Started* program : {&first, &second}) {
+        const int status = program->Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << program->Err();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << program->Err();
+        EXPECT_EQ(program->Err().find("failed"), std::string::npos) << program->Err();
+    }
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "out", "")), expected);
 }
 
 }  // namespace

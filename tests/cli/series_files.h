@@ -1,6 +1,8 @@
 #pragma once
 // Pictures to feed the command line, and the files a series left in a folder.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -25,7 +27,8 @@ inline void WriteRampPicture(const std::string& path, int width, int height) {
             pixel[2] = static_cast<std::uint8_t>(255 - x - y);
         }
     }
-    core::WriteFrame(image, path, *core::OutputFormatFor(0));
+    if (const std::error_code error = core::WriteFrame(image, path, *core::OutputFormatFor(0)))
+        ADD_FAILURE() << "cannot write " << path << ": " << error.message();
 }
 
 // Every entry directly inside folder whose name starts with prefix, by name, with its

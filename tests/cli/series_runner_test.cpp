@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <span>
 #include <sstream>
@@ -49,6 +50,15 @@ protected:
 
     bool ErrHas(const std::string& part) const { return err.str().find(part) != std::string::npos; }
 
+    // The error stream less the largest file's size, which the fonts decide; its words
+    // are tested on their own.
+    std::string ErrLessSizes() const {
+        std::string text = err.str();
+        for (std::size_t at; (at = text.find("; the largest file is ")) != std::string::npos;)
+            text.erase(at, text.find('\n', at) - at);
+        return text;
+    }
+
     TempFolder folder;
     std::ostringstream out;
     std::ostringstream err;
@@ -66,8 +76,10 @@ TEST_F(CommandLineRunTest, WritesTheSeriesBesideEachPicture) {
               (Names{"b.jpeg.00001.png", "b.jpeg.00002.png", "b.jpeg.00003.png", "b.jpeg.End.png", "b.jpeg.png"}));
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "c")),
               (Names{"c", "c00001.png", "c00002.png", "c00003.png", "cEnd.png"}));
-    EXPECT_EQ(err.str(), "[1/3] " + a + ": 4 files written\n[2/3] " + b + ": 4 files written\n[3/3] " + c +
-                             ": 4 files written\n");
+    // The default 80-point label is larger than these small pictures.
+    const std::string cut = ": warning: \"001\" is cut at the left edge.\n";
+    EXPECT_EQ(ErrLessSizes(), "[1/3] " + a + cut + "[1/3] " + a + ": 4 files written\n[2/3] " + b + cut + "[2/3] " + b +
+                                  ": 4 files written\n[3/3] " + c + cut + "[3/3] " + c + ": 4 files written\n");
     EXPECT_EQ(out.str(), "");
 }
 
@@ -202,7 +214,7 @@ TEST_F(CommandLineRunTest, ABadPictureIsNamedAndTheOthersAreStillDone) {
         << err.str();
     EXPECT_TRUE(ErrHas("[3/5] Cannot open \"" + missing + "\": No such file or directory.\n")) << err.str();
     EXPECT_TRUE(ErrHas("[4/5] Cannot open \"" + folder / "folder.png" + "\": Is a directory.\n")) << err.str();
-    EXPECT_TRUE(ErrHas("[5/5] " + last + ": 2 files written\n")) << err.str();
+    EXPECT_TRUE(ErrHas("[5/5] " + last + ": 2 files written; the largest file is ")) << err.str();
     EXPECT_TRUE(ErrHas("stampello: 3 of 5 pictures failed\n")) << err.str();
 }
 
@@ -214,8 +226,52 @@ TEST_F(CommandLineRunTest, AFileThatFailsIsNamedWithTheSystemsReason) {
     EXPECT_EQ(Run({"--create", a, "--range", "1-3"}), ExitFailure);
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "a.")),
               (Names{"a.00001.png", "a.00002.png", "a.00003.png", "a.End.png", "a.png"}));
-    EXPECT_EQ(err.str(), "  " + folder / "a.00002.png" + ": Is a directory\n[1/1] " + a +
-                             ": 3 of 4 files written, 1 failed\nstampello: 1 of 1 picture failed\n");
+    EXPECT_EQ(ErrLessSizes(), "[1/1] " + a + ": warning: \"001\" is cut at the left edge.\n  " + folder / "a.00002.png" +
+                                  ": Is a directory\n[1/1] " + a +
+                                  ": 3 of 4 files written, 1 failed\nstampello: 1 of 1 picture failed\n");
+}
+
+TEST_F(CommandLineRunTest, APictureWhoseLabelsWouldDrawNothingFailsWhileTheNextIsWritten) {
+    const std::string small = Picture("small.png", 64, 36);
+    const std::string large = Picture("large.png", 1700, 950);
+    const std::string look = folder.Write("look.ini", "xText = 1650\r\nyText = 900\r\nFontSize = 20\r\n");
+    EXPECT_EQ(Run({"--create", small, large, "--settings", look, "--range", "1-1"}), ExitFailure);
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "small.")), (Names{"small.png"}));
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "large.")), (Names{"large.00001.png", "large.End.png", "large.png"}));
+    EXPECT_TRUE(ErrHas("[1/2] " + small + ": not written: 2 frames of this series would carry no label: the label lies "
+                       "outside the picture (anchor at 1650, 900; picture 64 × 36).\n"))
+        << err.str();
+    EXPECT_TRUE(ErrHas("[2/2] " + large + ": 2 files written")) << err.str();
+    EXPECT_TRUE(ErrHas("stampello: 1 of 2 pictures failed\n")) << err.str();
+}
+
+TEST_F(CommandLineRunTest, AFontSizeOfNoneFailsThePicture) {
+    const std::string a = Picture("a.png");
+    for (const char* size : {"0", "-5"}) {
+        const std::string look = folder.Write("look.ini", std::string("FontSize = ") + size + "\r\n");
+        EXPECT_EQ(Run({"--create", a, "--settings", look, "--range", "1-2"}), ExitFailure);
+        EXPECT_TRUE(ErrHas("not written: 3 frames of this series would carry no label: the font size is " +
+                           std::string(size) + " points.\n"))
+            << err.str();
+        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "a.")), (Names{"a.png"}));
+    }
+}
+
+TEST_F(CommandLineRunTest, ALastTextThatCannotNameItsFileIsSaid) {
+    const std::string a = Picture("a.png", 200, 100);
+    const struct {
+        const char* lastText;
+        const char* said;
+    } cases[] = {
+        {"sub/x", "No file for the last text \"sub/x\": it holds a \"/\", which would put its file in another folder"},
+        {"00002", "No file for the last text \"00002\": that name belongs to the file of number 2 of this series"},
+    };
+    for (const auto& c : cases) {
+        const std::string look = folder.Write("look.ini", std::string("FontSize = 10\r\nLastText = ") + c.lastText + "\r\n");
+        EXPECT_EQ(Run({"--create", a, "--settings", look, "--range", "1-3", "--force"}), ExitSuccess) << err.str();
+        EXPECT_TRUE(ErrHas("3 files written; the largest file is ")) << err.str();
+        EXPECT_TRUE(ErrHas(c.said)) << err.str();
+    }
 }
 
 TEST_F(CommandLineRunTest, PicturesOfOneNameNeverReplaceEachOthersFiles) {
@@ -327,11 +383,12 @@ TEST_F(CommandLineRunTest, TheLiveCounterIsForATerminalOnly) {
     terminal.liveProgress = true;
     EXPECT_EQ(Run({"--create", a, "--range", "1-2"}, terminal), ExitSuccess);
     const std::string status = "\r[1/1] " + a + ": ";
-    EXPECT_EQ(err.str(), status + "1/3\x1b[K" + status + "2/3\x1b[K" + status + "3/3\x1b[K\r\x1b[K[1/1] " + a +
-                             ": 3 files written\n");
+    const std::string cut = "[1/1] " + a + ": warning: \"001\" is cut at the left edge.\n";
+    EXPECT_EQ(ErrLessSizes(), cut + status + "1/3\x1b[K" + status + "2/3\x1b[K" + status + "3/3\x1b[K\r\x1b[K[1/1] " +
+                                  a + ": 3 files written\n");
 
     EXPECT_EQ(Run({"--create", a, "--range", "1-2", "--force"}), ExitSuccess);
-    EXPECT_EQ(err.str(), "[1/1] " + a + ": 3 files written\n");
+    EXPECT_EQ(ErrLessSizes(), cut + "[1/1] " + a + ": 3 files written\n");
 }
 
 TEST_F(CommandLineRunTest, AStopEndsTheSeriesBetweenFramesAndStartsNoFurtherPicture) {
@@ -351,6 +408,59 @@ TEST_F(CommandLineRunTest, AStopEndsTheSeriesBetweenFramesAndStartsNoFurtherPict
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "b.")), (Names{"b.png"}));
     EXPECT_TRUE(ErrHas(" written. The series was stopped.\n")) << err.str();
     EXPECT_TRUE(ErrHas("stampello: interrupted; 1 picture not started\n")) << err.str();
+}
+
+// A picture named again is told from its name, without being read: after its series was
+// written, a copy whose output names are the same is refused even when it is not there
+// to be read; after it failed, it is not read a second time.
+TEST_F(CommandLineRunTest, APictureNamedAgainIsRefusedFromItsName) {
+    const std::string a = Picture("x/a.png", 20, 10);
+    const std::string sameNames = folder / "y/a.png";  // no such file
+    const std::string bad = folder.Write("bad.png", "not a picture");
+    fs::create_directory(folder / "out");
+    EXPECT_EQ(Run({"--create", a, folder / "x/../x/a.png", sameNames, bad, bad, "--output-dir", folder / "out",
+                   "--range", "1-1", "--force"}),
+              ExitFailure);
+    const std::string refused = ": skipped (counted as failed): " + folder / "out/a.00001.png" +
+                                " was written earlier in this run, for another picture of the same name\n";
+    EXPECT_TRUE(ErrHas("[1/5] " + a + ": 2 files written; the largest file is ")) << err.str();
+    EXPECT_TRUE(ErrHas("[2/5] " + folder / "x/../x/a.png" + refused)) << err.str();
+    EXPECT_TRUE(ErrHas("[3/5] " + sameNames + refused)) << err.str();
+    EXPECT_TRUE(ErrHas("[4/5] \"" + bad + "\" is not a picture")) << err.str();
+    EXPECT_TRUE(ErrHas("[5/5] " + bad + ": skipped (counted as failed): named earlier in this run\n")) << err.str();
+    EXPECT_TRUE(ErrHas("stampello: 4 of 5 pictures failed\n")) << err.str();
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "out", "")), (Names{"a.00001.png", "a.End.png"}));
+}
+
+// A series skipped because its files exist still clears what a killed series left in
+// its folder; another program's file of a like name stays.
+TEST_F(CommandLineRunTest, ASkippedPictureStillClearsLeftoversOfAKilledSeries) {
+    const std::string a = Picture("a.png");
+    folder.Write("a.00002.png", "keep me");
+    const std::string leftover = folder.Write(".~stampello-00c0ffee00c0ffee", "half a picture");
+    const std::string lookAlike = folder.Write(".~stampello-notours", "someone's");
+    for (const std::string& path : {leftover, lookAlike})
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(Run({"--create", a, "--range", "1-3"}), ExitFailure);
+    EXPECT_TRUE(ErrHas("skipped (counted as failed)")) << err.str();
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(lookAlike));
+}
+
+// A picture whose name holds an escape sequence is named with it escaped, in every line
+// that names it or its files; the files themselves keep their names.
+TEST_F(CommandLineRunTest, NamesWithControlCharactersArePrintedEscaped) {
+    const std::string name = "clip\x1b[2J";
+    const std::string picture = Picture(name + ".png");
+    fs::create_directory(folder / (name + ".00002.png"));
+    EXPECT_EQ(Run({"--create", picture, folder / "gone\x1b]0;x\x07.png", "--range", "1-2"}), ExitFailure);
+    const std::string shown = folder / "clip\\x1b[2J";
+    EXPECT_EQ(ErrLessSizes(), "[1/2] " + shown + ".png: warning: \"001\" is cut at the left edge.\n"
+                              "  " + shown + ".00002.png: Is a directory\n"
+                              "[1/2] " + shown + ".png: 2 of 3 files written, 1 failed\n"
+                              "[2/2] Cannot open \"" + folder / "gone\\x1b]0;x\\x07.png" + "\": No such file or directory.\n"
+                              "stampello: 2 of 2 pictures failed\n");
+    EXPECT_TRUE(fs::exists(folder / (name + ".00001.png")));
 }
 
 }  // namespace

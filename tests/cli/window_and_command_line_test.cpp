@@ -71,6 +71,41 @@ TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
     EXPECT_TRUE(messages.errors.empty());
 }
 
+// A look made on a 1920 × 1080 picture, applied with --design-size to a 160 × 90 one,
+// gives the files the window writes with the scaled values set by hand.
+TEST(DesignSize, TheCommandLineScalesAsTheWindowWouldBeSet) {
+    testing_support::TempFolder folder;
+    fs::create_directory(folder / "window");
+    fs::create_directory(folder / "cli");
+    const std::string picture = folder / "window/clip.png";
+    clitest::WriteRampPicture(picture, 160, 90);
+    const std::string look = folder.Write("look.ini", "xText = 1650\r\nyText = 900\r\nFontSize = 96\r\nBorder = 7\r\n"
+                                                      "bText = 0\r\nRangeStart = 1\r\nRangeStop = 3\r\n");
+    // 1650 × 160 / 1920 = 137.5, 900 × 90 / 1080 = 75, 96 × 90 / 1080 = 8, 7 / 12 = 0.58.
+    folder.Write("window/Stampello.ini", "xText = 138\r\nyText = 75\r\nFontSize = 8\r\nBorder = 1\r\n"
+                                         "bText = 0\r\nRangeStart = 1\r\nRangeStop = 3\r\n");
+
+    ui::Studio studio(folder / "window/Stampello.ini");
+    uitest::ScriptedFileChooser files;
+    files.answers = {picture};
+    uitest::ScriptedColourChooser colours;
+    testing_support::ScriptedMessages messages;
+    const auto window = ui::OpenMainWindow(studio, files, colours, messages);
+    ASSERT_NE(window, nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("CreateButton"))->click();
+
+    const std::vector<std::string> args = {"--create", picture, "--settings", look, "--design-size", "1920x1080",
+                                           "--output-dir", folder / "cli"};
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunCommandLine(args, out, err, {}), cli::ExitSuccess) << err.str();
+    auto byWindow = FilesStartingWith(folder.path() / "window", "clip.");
+    byWindow.erase("clip.png");
+    const auto byCommandLine = FilesStartingWith(folder.path() / "cli", "clip.");
+    EXPECT_EQ(byWindow.size(), 4u);
+    ASSERT_EQ(NamesOf(byCommandLine), NamesOf(byWindow));
+    for (const auto& [name, bytes] : byWindow) EXPECT_TRUE(byCommandLine.at(name) == bytes) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Looks, WindowAndCommandLineTest,
     ::testing::Values(

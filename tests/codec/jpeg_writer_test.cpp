@@ -114,7 +114,7 @@ TEST_P(JpegWriterQuality, QuantisationTablesMatchTheQuality) {
     const QualityCase c = GetParam();
     TempFolder folder;
     const std::string path = folder / "out.jpg";
-    ASSERT_EQ(codec::WriteJpeg(TwoColourImage(), path, c.level), 0);
+    ASSERT_EQ(codec::WriteJpeg(TwoColourImage(), path, c.level), std::error_code());
     const JpegMarkers markers = ReadMarkers(ReadBytes(path));
     ASSERT_EQ(markers.quantTables.size(), 2u);
     EXPECT_EQ(markers.quantTables.at(0), ScaledTable(kLuminance, c.quality));
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, JpegWriterQuality,
 TEST(JpegWriter, WritesBaselineJfifWithDefaultSampling) {
     TempFolder folder;
     const std::string path = folder / "out.jpg";
-    ASSERT_EQ(codec::WriteJpeg(TwoColourImage(), path, 9), 0);
+    ASSERT_EQ(codec::WriteJpeg(TwoColourImage(), path, 9), std::error_code());
     const JpegMarkers markers = ReadMarkers(ReadBytes(path));
     EXPECT_TRUE(markers.jfif);
     EXPECT_EQ(markers.frameMarkers, std::vector<int>{0xC0});
@@ -148,7 +148,7 @@ TEST(JpegWriter, DecodesBackToTheSameColours) {
     const gfx::Image image = TwoColourImage();
     TempFolder folder;
     const std::string path = folder / "out.jpg";
-    ASSERT_EQ(codec::WriteJpeg(image, path, 9), 0);
+    ASSERT_EQ(codec::WriteJpeg(image, path, 9), std::error_code());
     const gfx::Image decoded = codec::DecodeJpeg(ReadBytes(path));
     ASSERT_EQ(decoded.width(), 32);
     ASSERT_EQ(decoded.height(), 16);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/result.h"
 #include "codec/png_prefix_encoder.h"
 #include "support/png_inspect.h"
 #include "support/temp_folder.h"
@@ -70,7 +71,7 @@ std::vector<unsigned char> LibpngFile(const gfx::Image& rgb) {
 std::vector<unsigned char> OurFile(const gfx::Image& rgb) {
     TempFolder folder;
     const std::string path = folder / "out.png";
-    if (codec::WritePng(rgb, path) != 0) return {};
+    if (codec::WritePng(rgb, path)) return {};
     return ReadBytes(path);
 }
 
@@ -116,9 +117,9 @@ TEST(PngPrefix, FinishesTheSameFileAsAWholeEncode) {
             ASSERT_EQ(prefix.rows(), rows);
             TempFolder folder;
             const std::string path = folder / "out.png";
-            ASSERT_EQ(codec::WriteOutputFile(path, [&](codec::OutputFile& file) {
+            ASSERT_EQ(publish::WriteOutputFile(path, [&](publish::OutputFile& file) {
                           return prefix.Finish({image.data() + sharedBytes, allBytes - sharedBytes}, file);
-                      }), 0);
+                      }), std::error_code());
             EXPECT_TRUE(ReadBytes(path) == whole) << image.width() << " × " << height << ", " << rows << " rows shared";
         }
     }
@@ -137,18 +138,18 @@ TEST(PngPrefix, FinishesManyFilesAtOnce) {
         pictures.push_back(std::move(picture));
     }
     TempFolder folder;
-    std::vector<int> results(pictures.size(), -1);
+    std::vector<std::error_code> results(pictures.size());
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         threads.emplace_back([&, i] {
-            results[i] = codec::WriteOutputFile(folder / (std::to_string(i) + ".png"), [&](codec::OutputFile& file) {
+            results[i] = publish::WriteOutputFile(folder / (std::to_string(i) + ".png"), [&](publish::OutputFile& file) {
                 return prefix.Finish({pictures[i].data() + shared, pictures[i].stride() * 30}, file);
             });
         });
     }
     for (std::thread& thread : threads) thread.join();
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        EXPECT_EQ(results[i], 0);
+        EXPECT_EQ(results[i], std::error_code());
         EXPECT_TRUE(ReadBytes(folder / (std::to_string(i) + ".png")) == OurFile(pictures[i])) << i;
     }
 }
@@ -160,9 +161,9 @@ TEST(PngPrefix, RefusesRowsThatDoNotFit) {
     EXPECT_EQ(codec::PngPrefix(10, 3, {image.data(), 120}).error(), EINVAL) << "more rows than the picture";
     const codec::PngPrefix prefix(10, 4, {image.data(), 60});
     TempFolder folder;
-    EXPECT_EQ(codec::WriteOutputFile(folder / "x.png", [&](codec::OutputFile& file) {
+    EXPECT_EQ(publish::WriteOutputFile(folder / "x.png", [&](publish::OutputFile& file) {
                   return prefix.Finish({image.data(), 90}, file);
-              }), EINVAL);
+              }), base::ErrnoCode(EINVAL));
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -175,7 +176,7 @@ TEST_P(PngWriterSizes, WritesPlainRgbWithNoFilterAndNoAncillaryChunks) {
     const gfx::Image image = RandomImage(size.width, size.height, static_cast<unsigned>(size.width * 131 + size.height));
     TempFolder folder;
     const std::string path = folder / "out.png";
-    ASSERT_EQ(codec::WritePng(image, path), 0);
+    ASSERT_EQ(codec::WritePng(image, path), std::error_code());
 
     const auto png = ParsePng(ReadBytes(path));
     ASSERT_TRUE(png.has_value());
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PngWriterSizes,
 TEST(PngWriter, DeflatesAtLevelNine) {
     TempFolder folder;
     const std::string path = folder / "out.png";
-    ASSERT_EQ(codec::WritePng(RandomImage(40, 30, 7), path), 0);
+    ASSERT_EQ(codec::WritePng(RandomImage(40, 30, 7), path), std::error_code());
     const auto png = ParsePng(ReadBytes(path));
     ASSERT_TRUE(png.has_value());
     ASSERT_GE(png->idat.size(), 2u);

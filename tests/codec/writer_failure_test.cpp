@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/result.h"
 #include "codec/jpeg_writer.h"
-#include "codec/output_file.h"
 #include "codec/png_writer.h"
 #include "support/temp_folder.h"
 
@@ -21,21 +21,21 @@ using testing_support::TempFolder;
 
 struct Writer {
     const char* label;
-    std::function<int(const gfx::Image&, codec::OutputFile&)> encode;
+    std::function<std::error_code(const gfx::Image&, publish::OutputFile&)> encode;
     unsigned char firstByte;  // of a file it wrote
 };
 
 const Writer kWriters[] = {
-    {"Png", [](const gfx::Image& image, codec::OutputFile& file) { return codec::EncodePng(image, file); }, 0x89},
-    {"Jpeg", [](const gfx::Image& image, codec::OutputFile& file) { return codec::EncodeJpeg(image, 9, file); }, 0xFF},
+    {"Png", [](const gfx::Image& image, publish::OutputFile& file) { return codec::EncodePng(image, file); }, 0x89},
+    {"Jpeg", [](const gfx::Image& image, publish::OutputFile& file) { return codec::EncodeJpeg(image, 9, file); }, 0xFF},
 };
 
 class WriterFailure : public ::testing::TestWithParam<Writer> {
 protected:
-    int Write(const gfx::Image& image, const std::string& path,
-              const codec::ByteWriter& writeBytes = codec::WriteToFile) const {
-        return codec::WriteOutputFile(
-            path, [&](codec::OutputFile& file) { return GetParam().encode(image, file); }, writeBytes);
+    std::error_code Write(const gfx::Image& image, const std::string& path,
+                          const publish::ByteWriter& writeBytes = publish::WriteToFile) const {
+        return publish::WriteOutputFile(
+            path, [&](publish::OutputFile& file) { return GetParam().encode(image, file); }, writeBytes);
     }
 };
 
@@ -47,7 +47,7 @@ gfx::Image SmallPicture() {
 
 TEST_P(WriterFailure, MissingFolderCreatesNothing) {
     TempFolder folder;
-    EXPECT_EQ(Write(SmallPicture(), folder / "missing/out.pic"), ENOENT);
+    EXPECT_EQ(Write(SmallPicture(), folder / "missing/out.pic"), base::ErrnoCode(ENOENT));
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -57,32 +57,32 @@ TEST_P(WriterFailure, DiskFullMidFileKeepsTheOldFile) {
     TempFolder folder;
     const std::string path = folder.Write("out.pic", "old picture");
     const auto halfThenFull = [](const std::string&, int fd, std::span<const std::uint8_t> bytes) {
-        if (::write(fd, bytes.data(), bytes.size() / 2) < 0) return errno;
-        return ENOSPC;
+        if (::write(fd, bytes.data(), bytes.size() / 2) < 0) return base::ErrnoCode(errno);
+        return base::ErrnoCode(ENOSPC);
     };
-    EXPECT_EQ(Write(SmallPicture(), path, halfThenFull), ENOSPC);
+    EXPECT_EQ(Write(SmallPicture(), path, halfThenFull), base::ErrnoCode(ENOSPC));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pic"});
     EXPECT_EQ(ReadText(path), "old picture");
 }
 
 TEST_P(WriterFailure, UnusableImageCreatesNothing) {
     TempFolder folder;
-    EXPECT_EQ(Write(gfx::Image(), folder / "empty.pic"), EINVAL);
-    EXPECT_EQ(Write(gfx::Image(4, 4, 4), folder / "rgba.pic"), EINVAL);
+    EXPECT_EQ(Write(gfx::Image(), folder / "empty.pic"), base::ErrnoCode(EINVAL));
+    EXPECT_EQ(Write(gfx::Image(4, 4, 4), folder / "rgba.pic"), base::ErrnoCode(EINVAL));
     EXPECT_TRUE(folder.Names().empty());
 }
 
 // A NUL would cut the name short and write to a different file.
 TEST_P(WriterFailure, NameWithNulCreatesNothing) {
     TempFolder folder;
-    EXPECT_EQ(Write(SmallPicture(), folder / std::string("a\0b.pic", 7)), EINVAL);
+    EXPECT_EQ(Write(SmallPicture(), folder / std::string("a\0b.pic", 7)), base::ErrnoCode(EINVAL));
     EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST_P(WriterFailure, ReplacesAnExistingFile) {
     TempFolder folder;
     const std::string path = folder.Write("out.pic", std::string(100000, 'x'));
-    ASSERT_EQ(Write(SmallPicture(), path), 0);
+    ASSERT_EQ(Write(SmallPicture(), path), std::error_code());
     const std::string bytes = ReadText(path);
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), GetParam().firstByte);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "codec/jpeg_writer.h"
 #include "codec/png_writer.h"
 #include "core/output_names.h"
@@ -115,14 +116,14 @@ protected:
     void FailWritesTo(std::string name, int error) {
         writeBytes = [name = std::move(name), error](const std::string& target, int fd,
                                                      std::span<const std::uint8_t> bytes) {
-            if (!target.ends_with(name)) return codec::WriteToFile(target, fd, bytes);
-            codec::WriteToFile(target, fd, bytes.first(bytes.size() / 2));
-            return error;
+            if (!target.ends_with(name)) return publish::WriteToFile(target, fd, bytes);
+            [[maybe_unused]] const std::error_code half = publish::WriteToFile(target, fd, bytes.first(bytes.size() / 2));
+            return base::ErrnoCode(error);
         };
     }
 
     TempFolder root;
-    codec::ByteWriter writeBytes = codec::WriteToFile;
+    publish::ByteWriter writeBytes = publish::WriteToFile;
     FakeRenderer renderer;
     int drains = 0;
     std::vector<FileOutcome> outcomes;
@@ -227,7 +228,7 @@ TEST_P(BatchWriterTest, FormatChoosesWriterAndExtension) {
         ASSERT_EQ(Written(), (std::vector<std::string>{"ep.00004" + ext, "ep.End" + ext})) << c.format;
         const gfx::Image frame = renderer.Frame("4", false);
         const std::string reference = expected / ("reference" + ext);
-        ASSERT_EQ(c.jpegLevel == 0 ? codec::WritePng(frame, reference) : codec::WriteJpeg(frame, reference, c.jpegLevel), 0);
+        ASSERT_EQ(c.jpegLevel == 0 ? codec::WritePng(frame, reference) : codec::WriteJpeg(frame, reference, c.jpegLevel), std::error_code());
         EXPECT_EQ(ReadBytes(Clips("ep.00004" + ext)), ReadBytes(reference)) << "Format " << c.format;
     }
 
@@ -258,14 +259,14 @@ TEST_P(BatchWriterTest, FileThatCannotBeWrittenIsReportedAndTheSeriesGoesOn) {
     EXPECT_TRUE(std::filesystem::is_directory(Clips("ep.00002.png")));
     EXPECT_EQ(report.written, 3);
     EXPECT_EQ(report.failed, 1);
-    EXPECT_EQ(report.abortError, 0);
+    EXPECT_FALSE(report.abortError);
     std::vector<std::string> reported;
     for (const FileOutcome& outcome : outcomes) reported.push_back(outcome.path);
     EXPECT_EQ(reported, (std::vector<std::string>{Clips("ep.00001.png"), Clips("ep.00002.png"), Clips("ep.00003.png"),
                                                   Clips("ep.End.png")}));
     ASSERT_EQ(outcomes.size(), 4u);
-    EXPECT_EQ(outcomes[1].error, EISDIR);
-    EXPECT_EQ(outcomes[0].error + outcomes[2].error + outcomes[3].error, 0);
+    EXPECT_EQ(outcomes[1].error, std::errc::is_a_directory);
+    EXPECT_FALSE(outcomes[0].error || outcomes[2].error || outcomes[3].error);
 }
 
 // A full disk ends the series: no further frame is drawn once it is known, and the
@@ -286,29 +287,29 @@ TEST_P(BatchWriterTest, FullDiskEndsTheSeries) {
         if (target.find("ep.00002.png") != std::string::npos) {
             drawnAtFailure = framesDrawn.load();
             failed = true;
-            return ENOSPC;
+            return base::ErrnoCode(ENOSPC);
         }
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (target.find("ep.00001.png") == std::string::npos && !failed && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return codec::WriteToFile(target, fd, bytes);
+        return publish::WriteToFile(target, fd, bytes);
     };
     SeriesHooks hooks;
     hooks.fileDone = [this](const FileOutcome& outcome) { outcomes.push_back(outcome); };
     const SeriesReport report =
         WriteSeries(Range(1, 30), OutputBase(Clips("ep.jpg")), countingRender, hooks, GetParam(), writeBytes);
-    EXPECT_EQ(report.abortError, ENOSPC);
+    EXPECT_EQ(report.abortError, std::errc::no_space_on_device);
     EXPECT_FALSE(report.stopped);
     EXPECT_LE(framesDrawn.load(), drawnAtFailure.load() + static_cast<std::size_t>(GetParam()) + 1)
         << "frames in flight finish, no more are drawn";
     EXPECT_FALSE(std::filesystem::exists(Clips("ep.End.png")));
     EXPECT_EQ(report.written + report.failed, static_cast<std::int64_t>(outcomes.size()));
     ASSERT_GE(outcomes.size(), 2u);
-    EXPECT_EQ(outcomes[0].error, 0);
-    EXPECT_EQ(outcomes[1].error, ENOSPC);
+    EXPECT_FALSE(outcomes[0].error);
+    EXPECT_EQ(outcomes[1].error, std::errc::no_space_on_device);
     std::vector<std::string> written;
     for (const FileOutcome& outcome : outcomes)
-        if (outcome.error == 0) written.push_back(std::filesystem::path(outcome.path).filename());
+        if (!outcome.error) written.push_back(std::filesystem::path(outcome.path).filename());
     EXPECT_EQ(Written(), written) << "nothing else is left in the folder";
 }
 
@@ -321,10 +322,10 @@ TEST_P(BatchWriterTest, WriteFailingMidFileKeepsTheOldFile) {
     EXPECT_EQ(testing_support::ReadText(old), "the old picture");
     EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}));
     EXPECT_EQ(report.written, 3);
-    EXPECT_EQ(report.abortError, 0);
+    EXPECT_FALSE(report.abortError);
     ASSERT_EQ(outcomes.size(), 4u);
     EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
-    EXPECT_EQ(outcomes[1].error, EIO);
+    EXPECT_EQ(outcomes[1].error, std::errc::io_error);
     EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
 }
 
@@ -343,7 +344,7 @@ TEST_P(BatchWriterTest, LinkUnderAFileNameIsReplaced) {
 // Temporary files a killed series left in the folder go; others' files stay, and so does
 // a leftover in another folder.
 TEST_P(BatchWriterTest, RemovesItsOwnLeftovers) {
-    const std::string prefix = codec::TemporaryFilePrefix;
+    const std::string prefix = publish::TemporaryFilePrefix;
     const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     for (const std::string& name : std::vector<std::string>{"clips/" + prefix + "00c0ffee00c0ffee",
                                                             "clips/~stampello-00c0ffee", "clips/ep.00007.png",
@@ -367,7 +368,7 @@ TEST_P(BatchWriterTest, PublishesInOrderEachRightBeforeItsReport) {
         standingAtReport.push_back(standing);
         const std::vector<std::string> names = Written();
         EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                                [](const std::string& name) { return !name.starts_with(codec::TemporaryFilePrefix); }),
+                                [](const std::string& name) { return !name.starts_with(publish::TemporaryFilePrefix); }),
                   static_cast<std::ptrdiff_t>(standing))
             << "no other picture in the folder";
     };
@@ -404,9 +405,9 @@ TEST(BatchWriterStop, DiscardsFramesNotYetPublished) {
     TempFolder folder;
     FakeRenderer renderer;
     std::atomic<bool> stopAsked = false;
-    const codec::ByteWriter holdFileOne = [&](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+    const publish::ByteWriter holdFileOne = [&](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
         while (target.ends_with("ep.00001.png") && !stopAsked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return codec::WriteToFile(target, fd, bytes);
+        return publish::WriteToFile(target, fd, bytes);
     };
     int framesDrawn = 0;
     std::vector<FileOutcome> outcomes;

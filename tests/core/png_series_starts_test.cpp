@@ -154,7 +154,7 @@ TEST_P(PngSeriesWithRenderer, FilesAreTheWholeEncodesOfTheFrames) {
         ASSERT_EQ(drawn.size(), paths.size());
         TempFolder whole;
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            ASSERT_EQ(codec::WritePng(drawn[i], whole / "frame.png"), 0);
+            ASSERT_EQ(codec::WritePng(drawn[i], whole / "frame.png"), std::error_code());
             EXPECT_TRUE(ReadBytes(paths[i]) == ReadBytes(whole / "frame.png")) << paths[i] << ", threads " << threads;
         }
     }

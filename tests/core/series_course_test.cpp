@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -15,6 +16,8 @@
 
 namespace core {
 namespace {
+
+std::error_code Errno(int error) { return {error, std::generic_category()}; }
 
 using testing_support::ScriptedMessages;
 using testing_support::TempFolder;
@@ -73,25 +76,36 @@ TEST_F(SeriesCourseTest, SettingsThatWriteNothingSaySoAndAskNothing) {
         SCOPED_TRACE(c.label);
         messages.errors.clear();
         SeriesCourse course(messages);
-        EXPECT_FALSE(course.Confirm(c.settings, base()));
+        EXPECT_EQ(course.Confirm(c.settings, base()), SeriesGo::Cancel);
         EXPECT_EQ(messages.errors, std::vector<std::string>{c.message});
     }
     EXPECT_TRUE(messages.questions.empty());
 }
 
+// A series the user declines to write still clears what a killed series left beside it.
+TEST_F(SeriesCourseTest, ADeclinedSeriesStillClearsLeftoversOfAKilledOne) {
+    SeriesCourse course(messages);
+    folder.Write("ep.End.png", "old");
+    const std::string leftover = folder.Write(".~stampello-00c0ffee00c0ffee", "half a picture");
+    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(course.Confirm(Range(1, 5), base()), SeriesGo::Cancel);
+    EXPECT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"ep.End.png"});
+}
+
 TEST_F(SeriesCourseTest, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo) {
     SeriesCourse course(messages);
     const Settings settings = Range(1, 5);
-    EXPECT_TRUE(course.Confirm(settings, base())) << "nothing in the way: no question";
+    EXPECT_EQ(course.Confirm(settings, base()), SeriesGo::Write) << "nothing in the way: no question";
     EXPECT_TRUE(messages.questions.empty());
 
     // A folder under a series name cannot be replaced: it is not asked about.
     std::filesystem::create_directory(folder / "ep.00001.png");
-    EXPECT_TRUE(course.Confirm(settings, base()));
+    EXPECT_EQ(course.Confirm(settings, base()), SeriesGo::Write);
     EXPECT_TRUE(messages.questions.empty());
 
     folder.Write("ep.End.png", "old");
-    EXPECT_FALSE(course.Confirm(settings, base()));
+    EXPECT_EQ(course.Confirm(settings, base()), SeriesGo::Cancel);
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.questions[0].question,
               "1 file of this series already exists in " + folder.path().string() + " (ep.End.png). Replace it?");
@@ -101,7 +115,7 @@ TEST_F(SeriesCourseTest, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo) {
     folder.Write("ep.00004.png", "old");
     std::filesystem::create_symlink(folder / "elsewhere.png", folder / "ep.00003.png");  // dangling
     messages.answers = {true};
-    EXPECT_TRUE(course.Confirm(settings, base()));
+    EXPECT_EQ(course.Confirm(settings, base()), SeriesGo::Write);
     EXPECT_EQ(messages.questions.back().question, "3 files of this series already exist in " + folder.path().string() +
                                                       " (first: ep.00003.png). Replace them?");
     EXPECT_TRUE(messages.errors.empty());
@@ -112,16 +126,18 @@ TEST_F(SeriesCourseTest, ProgressCountsTheFramesAndTheLineTellsWhatWasWritten) {
     std::vector<std::string> progress;
     course.setProgressListener([&progress](const std::string& text) { progress.push_back(text); });
 
-    const std::string line = course.Write(Range(1, 2), base(), GreyFrames(), {}, 0);
+    const std::string line = course.Write(Range(1, 2), base(), GreyFrames(), {}, 0).line;
 
     EXPECT_EQ(progress, (std::vector<std::string>{"Writing 1 of 3", "Writing 2 of 3", "Writing 3 of 3"}));
-    EXPECT_EQ(line, "3 files written to " + folder.path().string());
+    // The 4 × 2 grey frame is a 68-byte PNG.
+    const std::string largest = "; the largest file is 68 bytes";
+    EXPECT_EQ(line, "3 files written to " + folder.path().string() + largest);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.End.png"}));
     EXPECT_TRUE(messages.errors.empty());
     EXPECT_FALSE(course.running());
 
     Settings lastOnly = Range(3, 2);
-    EXPECT_EQ(course.Write(lastOnly, base(), GreyFrames(), {}, 0), "1 file written to " + folder.path().string());
+    EXPECT_EQ(course.Write(lastOnly, base(), GreyFrames(), {}, 0).line, "1 file written to " + folder.path().string() + largest);
 }
 
 TEST_F(SeriesCourseTest, StopEndsTheSeriesAtTheNextFrameWithoutTheLastFile) {
@@ -134,15 +150,16 @@ TEST_F(SeriesCourseTest, StopEndsTheSeriesAtTheNextFrameWithoutTheLastFile) {
     const std::string line = course.Write(Range(1, 50), base(), GreyFrames(), [&] {
         runningSeen.push_back(course.running());
         if (frames == 3) course.RequestStop();
-    }, 0);
+    }, 0).line;
 
-    EXPECT_EQ(line, "Stopped: 3 files written to " + folder.path().string());
+    const std::string largest = "; the largest file is 68 bytes";
+    EXPECT_EQ(line, "Stopped: 3 files written to " + folder.path().string() + largest);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png"}));
     EXPECT_EQ(runningSeen, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(course.running());
 
     // The next series starts afresh.
-    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0), "2 files written to " + folder.path().string());
+    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, "2 files written to " + folder.path().string() + largest);
 }
 
 TEST_F(SeriesCourseTest, ASecondSeriesCannotStartInsideTheFirst) {
@@ -152,11 +169,11 @@ TEST_F(SeriesCourseTest, ASecondSeriesCannotStartInsideTheFirst) {
                                       const SeriesHooks& hooks, int) {
         ++writes;
         hooks.drainEvents();
-        EXPECT_EQ(outer->Write(Range(1, 1), "/nowhere/ep.", render, {}, 0), "");
-        return SeriesReport{1, 0, false, 0};
+        EXPECT_EQ(outer->Write(Range(1, 1), "/nowhere/ep.", render, {}, 0).line, "");
+        return SeriesReport{1, 0, false, {}};
     });
     outer = &course;
-    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), [] {}, 0), "1 file written to " + folder.path().string());
+    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), [] {}, 0).line, "1 file written to " + folder.path().string());
     EXPECT_EQ(writes, 1);
 }
 
@@ -165,30 +182,44 @@ TEST_F(SeriesCourseTest, AWriterThatThrowsLeavesNoSeriesRunning) {
     SeriesCourse course(messages, [&throwNow](const Settings&, std::string_view, const RenderForOutput&,
                                               const SeriesHooks&, int) -> SeriesReport {
         if (throwNow) throw std::bad_alloc();
-        return SeriesReport{1, 0, false, 0};
+        return SeriesReport{1, 0, false, {}};
     });
-    EXPECT_THROW(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0), std::bad_alloc);
+    EXPECT_THROW(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, std::bad_alloc);
     EXPECT_FALSE(course.running());
 
     throwNow = false;
-    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0), "1 file written to " + folder.path().string());
+    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, "1 file written to " + folder.path().string());
 }
 
 TEST_F(SeriesCourseTest, FailuresAreListedWithTheSystemsReasonTheFirstFiveByName) {
     const std::string at = folder.path().string();
-    std::vector<FileOutcome> outcomes = {{base() + "00001.png", 0}, {base() + "00002.png", EISDIR}};
-    for (int n = 3; n <= 8; ++n) outcomes.push_back({base() + "0000" + std::to_string(n) + ".png", EACCES});
-    SeriesCourse course(messages, Reporting(outcomes, {1, 7, false, 0}));
+    std::vector<FileOutcome> outcomes = {{base() + "00001.png", {}}, {base() + "00002.png", Errno(EISDIR)}};
+    for (int n = 3; n <= 8; ++n) outcomes.push_back({base() + "0000" + std::to_string(n) + ".png", Errno(EACCES)});
+    SeriesCourse course(messages, Reporting(outcomes, {1, 7, false, {}}));
 
-    EXPECT_EQ(course.Write(Range(1, 8), base(), GreyFrames(), {}, 0), "");
-    ASSERT_EQ(messages.errors.size(), 1u);
-    EXPECT_EQ(messages.errors[0], "7 files could not be written to " + at + " (1 written):\n"
+    // A folder that refuses files offers another; the user closes the message.
+    const SeriesEnd end = course.Write(Range(1, 8), base(), GreyFrames(), {}, 0);
+    EXPECT_EQ(end.line, "");
+    EXPECT_FALSE(end.anotherFolder);
+    EXPECT_TRUE(messages.errors.empty());
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{AnotherFolderChoice, "Close"}));
+    EXPECT_EQ(messages.questions[0].question, "7 files could not be written to " + at + " (1 written):\n"
                                   "\nep.00002.png: Is a directory"
                                   "\nep.00003.png: Permission denied"
                                   "\nep.00004.png: Permission denied"
                                   "\nep.00005.png: Permission denied"
                                   "\nep.00006.png: Permission denied"
                                   "\n… and 2 more.");
+}
+
+// A name holding an escape sequence is shown escaped in the window's words too.
+TEST_F(SeriesCourseTest, NamesWithControlCharactersAreShownEscaped) {
+    const std::string at = folder.path().string();
+    SeriesCourse course(messages, Reporting({{at + "/ep\x1b[2J.00001.png", Errno(EISDIR)}}, {0, 1, false, {}}));
+    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, "");
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0], "1 file could not be written to " + at + " (0 written):\n\nep\\x1b[2J.00001.png: Is a directory");
 }
 
 TEST_F(SeriesCourseTest, AFullDiskOrAStopIsSaidBeforeTheFailures) {
@@ -198,19 +229,97 @@ TEST_F(SeriesCourseTest, AFullDiskOrAStopIsSaidBeforeTheFailures) {
         SeriesReport report;
         const char* headline;
     };
-    for (const Case& c : {Case{"disk full", {12, 1, false, ENOSPC}, "The disk is full (No space left on device), so the series stopped.\n"},
-                          Case{"quota", {12, 1, false, EDQUOT}, "The disk is full (Disk quota exceeded), so the series stopped.\n"},
-                          Case{"stopped", {12, 1, true, 0}, "The series was stopped.\n"}}) {
+    for (const Case& c : {Case{"disk full", {12, 1, false, Errno(ENOSPC)}, "The disk is full (No space left on device), so the series stopped.\n"},
+                          Case{"quota", {12, 1, false, Errno(EDQUOT)}, "The disk is full (Disk quota exceeded), so the series stopped.\n"},
+                          Case{"stopped", {12, 1, true, {}}, "The series was stopped.\n"}}) {
         SCOPED_TRACE(c.label);
         messages.errors.clear();
-        const int error = c.report.abortError != 0 ? c.report.abortError : EISDIR;
+        messages.questions.clear();
+        const std::error_code error = c.report.abortError ? c.report.abortError : Errno(EISDIR);
         SeriesCourse course(messages, Reporting({{base() + "00013.png", error}}, c.report));
-        EXPECT_EQ(course.Write(Range(1, 50), base(), GreyFrames(), {}, 0), "");
-        ASSERT_EQ(messages.errors.size(), 1u);
-        EXPECT_EQ(messages.errors[0], std::string(c.headline) + "1 file could not be written to " + at +
+        EXPECT_EQ(course.Write(Range(1, 50), base(), GreyFrames(), {}, 0).line, "");
+        // A full disk offers another folder; a folder in the way of one file does not.
+        const bool offered = static_cast<bool>(c.report.abortError);
+        ASSERT_EQ(messages.questions.size(), offered ? 1u : 0u);
+        ASSERT_EQ(messages.errors.size(), offered ? 0u : 1u);
+        EXPECT_EQ(offered ? messages.questions[0].question : messages.errors[0], std::string(c.headline) + "1 file could not be written to " + at +
                                           " (12 written):\n\nep.00013.png: " +
-                                          std::generic_category().message(error));
+                                          error.message());
     }
+}
+
+TEST_F(SeriesCourseTest, ALastTextWithoutAFileIsSaidAtTheEnd) {
+    SeriesCourse course(messages);
+    Settings settings = Range(1, 2);
+    settings.LastText = "00002";
+    EXPECT_EQ(course.Write(settings, base(), GreyFrames(), {}, 0).line,
+              "2 files written to " + folder.path().string() +
+                  "; the largest file is 68 bytes. No file for the last text \"00002\": that name belongs to the file of "
+                  "number 2 of this series.");
+}
+
+// Labels that would draw nothing are asked about first (not writing is the default);
+// then a long series; then files in the way, with another folder as a third choice.
+TEST_F(SeriesCourseTest, QuestionsBeforeASeriesAndTheirAnswers) {
+    LabelReport outside;
+    outside.unlabelled = 51;
+    outside.whyUnlabelled = "the label lies outside the picture (anchor at 1650, 900; picture 640 × 360)";
+    const Settings settings = Range(1, 50);
+    {
+        SeriesCourse course(messages);
+        EXPECT_EQ(course.Confirm(settings, base(), outside), SeriesGo::Cancel);
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_EQ(messages.questions[0].question,
+                  "51 frames of this series would carry no label: the label lies outside the picture (anchor at 1650, "
+                  "900; picture 640 × 360). Write them anyway?");
+        EXPECT_EQ(messages.questions[0].cancel, "Cancel");
+        messages.answers = {true};
+        EXPECT_EQ(course.Confirm(settings, base(), outside), SeriesGo::Write);
+    }
+    messages.questions.clear();
+    {
+        SeriesCourse course(messages);
+        int estimates = 0;
+        const auto huge = [&estimates] {
+            ++estimates;
+            return SeriesEstimate{100000, 270000000};
+        };
+        EXPECT_EQ(course.Confirm(Range(0, 99998), base(), {}, huge), SeriesGo::Cancel);
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_EQ(messages.questions[0].question, "This series writes 100,000 files, about 270 MB. Write them?");
+        messages.answers = {true};
+        EXPECT_EQ(course.Confirm(Range(0, 99998), base(), {}, huge), SeriesGo::Write);
+        EXPECT_EQ(estimates, 2);
+        // A series larger than the free space writes nothing and offers another folder.
+        messages.questions.clear();
+        messages.choices = {0};
+        const auto endless = [] { return SeriesEstimate{51, std::numeric_limits<std::int64_t>::max()}; };
+        EXPECT_EQ(course.Confirm(settings, base(), {}, endless), SeriesGo::AnotherFolder);
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_EQ(messages.questions[0].question.rfind("The series needs about 9.2 EB, but only ", 0), 0u);
+        EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{AnotherFolderChoice, "Cancel"}));
+    }
+    messages.questions.clear();
+    {
+        folder.Write("ep.00001.png", "old");
+        SeriesCourse course(messages);
+        messages.choices = {1};
+        EXPECT_EQ(course.Confirm(settings, base()), SeriesGo::AnotherFolder);
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{"&Replace", AnotherFolderChoice, "Cancel"}));
+        EXPECT_EQ(course.Confirm(settings, base()), SeriesGo::Cancel) << "Escape takes the last choice";
+    }
+}
+
+TEST_F(SeriesCourseTest, AFolderThatRefusesOffersAnother) {
+    for (const int error : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT}) EXPECT_TRUE(FolderRefused(Errno(error))) << error;
+    EXPECT_FALSE(FolderRefused({})) << "no error";
+    for (const int error : {EISDIR, EEXIST, EINVAL, ENAMETOOLONG}) EXPECT_FALSE(FolderRefused(Errno(error))) << error;
+    SeriesCourse course(messages, Reporting({{base() + "00001.png", Errno(EROFS)}}, {0, 1, false, {}}));
+    messages.choices = {0};
+    const SeriesEnd end = course.Write(Range(1, 1), base(), GreyFrames(), {}, 0);
+    EXPECT_TRUE(end.anotherFolder);
+    EXPECT_EQ(end.line, "");
 }
 
 }  // namespace

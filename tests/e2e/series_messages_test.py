@@ -3,8 +3,8 @@ a long series stops at "Stop".
 
 A folder stands in the way of the third file: after the series a message window appears,
 and every other file has been written. Then the range is widened to 1 … 99999, "Create"
-asks before replacing the files of the first series ("Replace" is chosen with its
-mnemonic), and a click on the button, which now reads "Stop", ends the series: the files
+asks whether to write so many files ("Write") and before replacing the files of the first
+series ("Replace"), each answered with its mnemonic, and a click on the button, which now reads "Stop", ends the series: the files
 written so far are whole, there is no file for the last text and nothing half-written is
 left. The program then closes as usual.
 
@@ -86,6 +86,7 @@ def main(program, fixture):
         session.key(window, "ctrl+a")
         session.type_text(window, "99999")
         session.click(window, *create)
+        answer_message(session, "alt+w")
         answer_message(session, "alt+r")
         wait_until("the second series to pass file 100",
                    lambda: os.path.exists(os.path.join(pictures, "ep.00100.png")))

@@ -26,6 +26,10 @@ public:
         answers_.pop_front();
         return answer;
     }
+    std::string chooseFolder(const std::string&, const std::string&) override {
+        ADD_FAILURE() << "loading a picture never asks for a folder";
+        return {};
+    }
     std::string chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         ADD_FAILURE() << "loading a picture never asks for a file to save";
         return {};
@@ -62,7 +66,7 @@ TEST(LoadBasePicture, CancelKeepsEverythingAndAsksWithTitlePresetAndFilters) {
     ASSERT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(chooser.asked[0].title, "Stampello");
     EXPECT_EQ(chooser.asked[0].preset, "/pictures/old.bmp");
-    EXPECT_EQ(chooser.asked[0].filters, "Pics|*.jpg;*.png;*.tga;*.tif;*.bmp|all|*.*");
+    EXPECT_EQ(chooser.asked[0].filters, "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico|all|*.*");
     EXPECT_EQ(picture.path, "/pictures/old.bmp");
     EXPECT_EQ(picture.image, gfx::Image(3, 2, 3));
     EXPECT_EQ(picture.identity, 5u);

@@ -311,12 +311,16 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
 
     const std::string folderInTheWay = folder_ / "folder.ini";
     fs::create_directory(folderInTheWay);
-    EXPECT_EQ(SaveSettingsWithReason(folderInTheWay, core::Settings{}).error, EISDIR);
+    EXPECT_EQ(SaveSettingsWithReason(folderInTheWay, core::Settings{}), std::errc::is_a_directory);
     EXPECT_TRUE(fs::is_directory(folderInTheWay));
 
-    const WriteResult missingFolder = SaveSettingsWithReason(folder_ / "no/such/folder.ini", core::Settings{});
-    EXPECT_EQ(missingFolder.error, ENOENT);
-    EXPECT_EQ(missingFolder.reason(), "No such file or directory");
+    const std::string inMissingFolder = folder_ / "no/such/folder.ini";
+    const std::error_code missingFolder = SaveSettingsWithReason(inMissingFolder, core::Settings{});
+    EXPECT_EQ(missingFolder, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(SettingsSaveFailureText(inMissingFolder, missingFolder),
+              "The settings could not be saved to \"" + inMissingFolder + "\": No such file or directory.");
+    EXPECT_EQ(SettingsSaveFailureText("night\x1b[2J.ini", missingFolder),
+              "The settings could not be saved to \"night\\x1b[2J.ini\": No such file or directory.");
     EXPECT_FALSE(SaveSettings("", core::Settings{}));
     EXPECT_FALSE(SaveSettings("/dev/null", core::Settings{})) << "a device is never written";
 
@@ -324,8 +328,8 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"folder.ini", "keep.ini"})) << "no temporary file may remain";
 }
 
-// A link named as the settings file stays a link; the file it leads to is written, and
-// made when it does not exist yet.
+// A link named as the settings file stays a link and the file it leads to is written; a
+// link that leads to no file is refused and said, and no file is made where it points.
 TEST_F(SettingsFileTest, SaveWritesTheFileALinkLeadsTo) {
     const std::string target = folder_.Write("target.ini", "old");
     fs::create_directory(folder_.path() / "sub");
@@ -338,11 +342,10 @@ TEST_F(SettingsFileTest, SaveWritesTheFileALinkLeadsTo) {
         {"absolute", folder_ / "absolute.ini", target, target},
         {"relative from its own folder", folder_ / "sub/relative.ini", "../target.ini", target},
         {"through another link", folder_ / "chained.ini", "absolute.ini", target},
-        {"to no file yet", folder_ / "dangling.ini", "sub/made.ini", folder_ / "sub/made.ini"},
     };
     for (const auto& c : cases) {
         fs::create_symlink(c.leadsTo, c.link);
-        fs::remove(target);
+        folder_.Write("target.ini", "old");
         ASSERT_TRUE(SaveSettings(c.link, core::Settings{})) << c.label;
         EXPECT_TRUE(fs::is_symlink(c.link)) << c.label;
         EXPECT_EQ(ReadText(c.written).substr(0, 5), "\xEF\xBB\xBF\r\n") << c.label;
@@ -350,7 +353,15 @@ TEST_F(SettingsFileTest, SaveWritesTheFileALinkLeadsTo) {
 
     fs::create_symlink("loop-b.ini", folder_ / "loop-a.ini");
     fs::create_symlink("loop-a.ini", folder_ / "loop-b.ini");
-    EXPECT_EQ(SaveSettingsWithReason(folder_ / "loop-a.ini", core::Settings{}).error, ELOOP);
+    EXPECT_EQ(SaveSettingsWithReason(folder_ / "loop-a.ini", core::Settings{}), std::errc::too_many_symbolic_link_levels);
+
+    const std::string dangling = folder_ / "dangling.ini";
+    fs::create_symlink("sub/made.ini", dangling);
+    const std::error_code refused = SaveSettingsWithReason(dangling, core::Settings{});
+    EXPECT_EQ(SettingsSaveFailureText(dangling, refused),
+              "The settings could not be saved to \"" + dangling + "\": Symbolic link to a file that does not exist.");
+    EXPECT_FALSE(fs::exists(folder_ / "sub/made.ini"));
+    EXPECT_TRUE(fs::is_symlink(dangling));
 }
 
 // A file far over a megabyte, with the keys behind a huge comment, a huge line of an

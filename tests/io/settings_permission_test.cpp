@@ -109,7 +109,7 @@ TEST_P(SettingsPermissions, SaveHonoursTheFilesOwnPermission) {
         core::Settings settings;
         Outcome seen;
         seen.loadError = LoadSettingsWithReason(path, settings);
-        seen.saveError = SaveSettingsWithReason(path, settings).error;
+        seen.saveError = SaveSettingsWithReason(path, settings).value();
         return seen;
     });
     if (!outcome) GTEST_SKIP() << "no unprivileged user can be had to run this case";

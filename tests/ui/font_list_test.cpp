@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,13 +86,29 @@ TEST(FontList, DamagedUtf8IsKeptWithoutOverrun) {
     EXPECT_EQ(gfx::TruncateFontName(std::string(70, '\xFF')), std::string(63, '\xFF'));
 }
 
-TEST(FontList, InstalledFamiliesAreListed) {
-    // The build installs Liberation fonts; fontconfig reports them by family.
+TEST(FontList, InstalledFamiliesAndFacesAreListed) {
+    // The build installs the Liberation and DejaVu fonts. fontconfig gives the condensed and the
+    // light DejaVu faces a second family name; every face that is not its family's regular one
+    // is listed as "Family Style".
     const Names list = gfx::InstalledFontList();
-    ASSERT_FALSE(list.empty());
-    EXPECT_NE(std::find(list.begin(), list.end(), "Liberation Sans"), list.end());
+    const auto listed = [&](const char* name) { return std::find(list.begin(), list.end(), name) != list.end(); };
+    for (const char* name : {"Liberation Sans", "DejaVu Sans", "DejaVu Sans Condensed", "DejaVu Sans Light",
+                             "DejaVu Serif Condensed", "DejaVu Sans Bold", "DejaVu Sans Condensed Bold Oblique",
+                             "DejaVu Sans ExtraLight", "Liberation Sans Bold", "Liberation Serif Bold Italic"})
+        EXPECT_TRUE(listed(name)) << name;
+    // A family's regular face is its family name.
+    for (const char* name : {"DejaVu Sans Book", "Liberation Sans Regular", "DejaVu Sans Condensed Book"})
+        EXPECT_FALSE(listed(name)) << name;
+
+    // The order rule holds over the whole list: sorted ignoring ASCII case, each name once, a
+    // family right before its faces.
     EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), gfx::FontNameLess));
-    for (std::size_t k = 1; k < list.size(); ++k) EXPECT_NE(list[k - 1], list[k]);
+    EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size());
+    const auto at = [&](const char* name) { return std::find(list.begin(), list.end(), name) - list.begin(); };
+    EXPECT_EQ(at("DejaVu Sans") + 1, at("DejaVu Sans Bold"));
+    EXPECT_LT(at("DejaVu Sans Bold Oblique"), at("DejaVu Sans Condensed"));
+    EXPECT_LT(at("DejaVu Sans Condensed"), at("DejaVu Sans Condensed Bold"));
+    EXPECT_LT(at("DejaVu Sans Light"), at("DejaVu Sans Mono"));
 }
 
 class FontComboTest : public testing::Test {
@@ -160,6 +178,21 @@ TEST(FontMatch, NamesTheFamilyDrawn) {
     EXPECT_EQ(gfx::MatchedFontFamily("Arial"), "Liberation Sans");
     EXPECT_EQ(gfx::MatchedFontFamily("Liberation Serif"), "Liberation Serif");
     EXPECT_FALSE(gfx::MatchedFontFamily("Comic Nonexistent").empty()) << "some face always draws";
+    // A second family name and a face are named as they are drawn, in their own spelling.
+    EXPECT_EQ(gfx::MatchedFontFamily("dejavu sans condensed"), "DejaVu Sans Condensed");
+    EXPECT_EQ(gfx::MatchedFontFamily("liberation sans bold"), "Liberation Sans Bold");
+    // A style no face has is no face: the family's fallback draws, as for any unknown name.
+    EXPECT_EQ(gfx::MatchedFontFamily("Liberation Sans Heavy"), gfx::MatchedFontFamily("Comic Nonexistent"));
+}
+
+TEST(FontMatch, TheBoxSelectsAFaceFromAStoredName) {
+    QComboBox combo;
+    ui::FillFontCombo(combo, gfx::InstalledFontList());
+    ui::SelectFontByName(combo, "dejavu sans condensed bold");
+    EXPECT_EQ(combo.currentText(), "DejaVu Sans Condensed Bold");
+    ui::SelectFontByName(combo, "Liberation Sans Regular");  // drawn, though not listed
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(combo.placeholderText(), "Liberation Sans Regular");
 }
 
 TEST(FontMatch, UnlistedTextShowsTheSubstituteOnlyWhenThereIsOne) {

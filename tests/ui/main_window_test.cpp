@@ -79,7 +79,8 @@ const ControlRow Layout[] = {
     {"QPushButton", "CreateButton", "Create", 10, 700, 220, 20},
     {"QPushButton", "AboutButton", "?", 230, 700, 30, 20},
     {"ui::CanvasWidget", "MainCanvas", "", 270, 10, 1, 1},
-    {"QLabel", "SeriesStatusLabel", "", 10, 680, 250, 20},
+    // The 80-point label is larger than the 1 × 1 picture.
+    {"QLabel", "SeriesStatusLabel", "\"001\" is cut at the left edge", 10, 680, 250, 20},
 };
 
 QString Caption(const QWidget* widget) {

@@ -14,6 +14,7 @@ namespace uitest {
 
 struct FileRequest {
     bool save = false;
+    bool folder = false;
     std::string title;
     std::string preset;
     std::string filters;
@@ -27,11 +28,14 @@ public:
 
     std::string chooseOpenFile(const std::string& title, const std::string& preset,
                                const std::string& filters) override {
-        return answer({false, title, preset, filters});
+        return answer({false, false, title, preset, filters});
     }
     std::string chooseSaveFile(const std::string& title, const std::string& preset,
                                const std::string& filters) override {
-        return answer({true, title, preset, filters});
+        return answer({true, false, title, preset, filters});
+    }
+    std::string chooseFolder(const std::string& title, const std::string& preset) override {
+        return answer({false, true, title, preset, {}});
     }
 
 private:

@@ -19,6 +19,8 @@
 
 #include "codec/decode_picture.h"
 #include "core/output_names.h"
+#include "core/series_course.h"
+#include "core/series_size.h"
 #include "support/temp_folder.h"
 #include "window_fixture.h"
 
@@ -37,6 +39,8 @@ protected:
     void openForSeries(std::int64_t stop) {
         open(64, 36);
         studio.settings.RangeStop = stop;
+        studio.settings.FontSize = 8;  // every label whole on the picture: no word about them
+        window->redraw();
         window->show();
         QObject::connect(window.get(), &ui::MainWindow::mainCanvasRedrawn, [this] {
             lastRedrawWhileBusy = window->busy();
@@ -90,7 +94,7 @@ TEST_F(SeriesPanelTest, WhileTheSeriesRunsItShowsProgressAndTakesOnlyStop) {
     EXPECT_EQ(enabledControls().size(), controlCount());
     EXPECT_EQ(createButton()->text(), "Create");
     EXPECT_FALSE(lastRedrawWhileBusy);
-    EXPECT_EQ(statusLine(), "4 files written to " + folderPath());
+    EXPECT_TRUE(statusLine().startsWith("4 files written to " + folderPath() + "; the largest file is ")) << statusLine().toStdString();
     EXPECT_FALSE(status()->text().isEmpty());
     EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png", "picture.End.png"}));
     EXPECT_TRUE(messages.errors.empty());
@@ -153,10 +157,12 @@ TEST_P(StopTest, StopEndsTheSeriesLeavingOnlyWholeFiles) {
     }
     // Nothing else is left in the folder: no half-written file under another name.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
-    EXPECT_EQ(statusLine(), QString("Stopped: %1 %2 written to %3")
-                                .arg(files.size())
-                                .arg(files.size() == 1 ? "file" : "files")
-                                .arg(folderPath()));
+    const QString stopped =
+        QString("Stopped: %1 %2 written to %3").arg(files.size()).arg(files.size() == 1 ? "file" : "files").arg(folderPath());
+    std::uintmax_t largest = 0;
+    for (const QString& name : files) largest = std::max(largest, std::filesystem::file_size(folder.filePath(name).toStdString()));
+    const QString largestWords = QString::fromStdString("; the largest file is " + core::SizeWords(static_cast<std::int64_t>(largest)));
+    EXPECT_EQ(statusLine(), files.isEmpty() ? stopped : stopped + largestWords);
     EXPECT_EQ(createButton()->text(), "Create");
     EXPECT_EQ(enabledControls().size(), controlCount());
     EXPECT_FALSE(lastRedrawWhileBusy) << "the window is back on the example frame";
@@ -187,7 +193,7 @@ TEST_F(SeriesPanelTest, ExistingFilesAreReplacedOnlyAfterAskingOnce) {
     EXPECT_EQ(messages.questions.size(), 2u);
     EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png", "picture.End.png"}));
     EXPECT_EQ(testing_support::ReadText(pathIn("picture.00001.png")).substr(1, 3), "PNG");
-    EXPECT_EQ(statusLine(), "4 files written to " + folderPath());
+    EXPECT_TRUE(statusLine().startsWith("4 files written to " + folderPath() + "; the largest file is ")) << statusLine().toStdString();
 }
 
 TEST_F(SeriesPanelTest, FilesThatFailAreNamedWithTheReason) {
@@ -209,13 +215,13 @@ TEST_F(SeriesPanelTest, AFullDiskEndsTheSeriesWithAMessage) {
     writeSeries = [](const core::Settings&, std::string_view outputBase, const core::RenderForOutput& render,
                      const core::SeriesHooks& hooks, int) {
         core::SeriesReport report;
-        for (int n = 1; report.abortError == 0; ++n) {
+        for (int n = 1; !report.abortError; ++n) {
             hooks.progress(n, 51);
             render(std::to_string(n), false);
-            const int error = n == 3 ? ENOSPC : 0;
+            const std::error_code error = n == 3 ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
             hooks.fileDone({std::string(outputBase) + core::FileNumber(n) + ".png", error});
-            ++(error == 0 ? report.written : report.failed);
-            if (error != 0) report.abortError = error;
+            ++(!error ? report.written : report.failed);
+            if (error) report.abortError = error;
             hooks.drainEvents();
         }
         return report;
@@ -225,8 +231,10 @@ TEST_F(SeriesPanelTest, AFullDiskEndsTheSeriesWithAMessage) {
 
     EXPECT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames.back().status, "Writing 3 of 51");
-    ASSERT_EQ(messages.errors.size(), 1u);
-    EXPECT_EQ(messages.errors[0], "The disk is full (No space left on device), so the series stopped.\n"
+    // A full disk offers another folder; the script closes the message.
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{core::AnotherFolderChoice, "Close"}));
+    EXPECT_EQ(messages.questions[0].question, "The disk is full (No space left on device), so the series stopped.\n"
                                   "1 file could not be written to " + folderPath().toStdString() +
                                       " (2 written):\n\npicture.00003.png: No space left on device");
     EXPECT_TRUE(statusLine().isEmpty());

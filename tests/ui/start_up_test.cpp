@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "scripted_choosers.h"
@@ -54,7 +55,23 @@ TEST_F(StartUpTest, WithoutAPictureNothingOpensAndNothingIsWritten) {
     ASSERT_FALSE(files.requests.empty());
     EXPECT_EQ(files.requests[0].title, "Stampello");
     EXPECT_EQ(files.requests[0].preset, "");
-    EXPECT_EQ(files.requests[0].filters, "Pics|*.jpg;*.png;*.tga;*.tif;*.bmp|all|*.*");
+    EXPECT_EQ(files.requests[0].filters, "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico|all|*.*");
+}
+
+// A save of the settings file that was killed midway left its temporary file beside it;
+// the next start removes it, even when it then opens no window. A file that only looks
+// alike stays.
+TEST_F(StartUpTest, ALeftoverOfAKilledSaveGoesAtTheNextStart) {
+    const std::string leftover = pathIn(".~stampello-00c0ffee00c0ffee");
+    const std::string lookAlike = pathIn(".~stampello-notours");
+    write(leftover, "\xEF\xBB\xBF\r\nxText = 1");
+    write(lookAlike, "someone's");
+    for (const std::string& path : {leftover, lookAlike})
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    files.answers = {};  // a cancel
+    EXPECT_EQ(ui::OpenMainWindow(studio, files, colours, messages), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(lookAlike));
 }
 
 TEST_F(StartUpTest, WithoutSettingsFileTheDefaultsStandAroundThePictureCentre) {

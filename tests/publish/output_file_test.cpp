@@ -1,6 +1,6 @@
 // How a picture file is published: written beside its name, renamed over it once whole.
 
-#include "codec/output_file.h"
+#include "publish/output_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +13,27 @@
 #include <chrono>
 #include <filesystem>
 
+#include <thread>
+#include <atomic>
+
+#include "publish/leftovers.h"
 #include "support/temp_folder.h"
 
-namespace codec {
+namespace publish {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadText;
 using testing_support::TempFolder;
 
-int WriteText(const std::string& path, std::string_view text) {
+std::error_code WriteText(const std::string& path, std::string_view text) {
     return WriteOutputFile(path, [text](OutputFile& file) {
-        file.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-        return 0;
+        return file.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}) ? std::error_code()
+                                                                                               : file.error();
     });
 }
+
+std::error_code Errno(int error) { return {error, std::generic_category()}; }
 
 mode_t PermissionsOf(const std::string& path) {
     struct stat info {};
@@ -50,8 +56,8 @@ TEST(OutputFile, ReplacesASymbolicLinkNeverItsTarget) {
     fs::create_symlink(target, folder / "ep.00002.png");
     fs::create_symlink(outside / "nothing", folder / "ep.00003.png");
 
-    EXPECT_EQ(WriteText(folder / "ep.00002.png", "picture 2"), 0);
-    EXPECT_EQ(WriteText(folder / "ep.00003.png", "picture 3"), 0);
+    EXPECT_EQ(WriteText(folder / "ep.00002.png", "picture 2"), std::error_code());
+    EXPECT_EQ(WriteText(folder / "ep.00003.png", "picture 3"), std::error_code());
 
     for (const char* name : {"ep.00002.png", "ep.00003.png"}) EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / name))) << name;
     EXPECT_EQ(ReadText(folder / "ep.00002.png"), "picture 2");
@@ -67,8 +73,8 @@ TEST(OutputFile, DoesNotReplaceWhatIsNoFile) {
     fs::create_directory(folder / "folder.png");
     ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0644), 0);
 
-    EXPECT_EQ(WriteText(folder / "folder.png", "x"), EISDIR);
-    EXPECT_EQ(WriteText(folder / "pipe.png", "x"), EEXIST);
+    EXPECT_EQ(WriteText(folder / "folder.png", "x"), Errno(EISDIR));
+    EXPECT_EQ(WriteText(folder / "pipe.png", "x"), Errno(EEXIST));
 
     EXPECT_TRUE(fs::is_directory(folder / "folder.png"));
     EXPECT_TRUE(fs::is_fifo(folder / "pipe.png"));
@@ -78,12 +84,12 @@ TEST(OutputFile, DoesNotReplaceWhatIsNoFile) {
 // A new file gets what a plain create gives; a replaced file keeps its permissions.
 TEST(OutputFile, PermissionsOfNewAndReplacedFiles) {
     TempFolder folder;
-    ASSERT_EQ(WriteText(folder / "new.png", "x"), 0);
+    ASSERT_EQ(WriteText(folder / "new.png", "x"), std::error_code());
     EXPECT_EQ(PermissionsOf(folder / "new.png"), 0666 & ~CurrentUmask());
 
     const std::string kept = folder.Write("kept.png", "old");
     fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_EQ(WriteText(kept, "new"), 0);
+    ASSERT_EQ(WriteText(kept, "new"), std::error_code());
     EXPECT_EQ(ReadText(kept), "new");
     EXPECT_EQ(PermissionsOf(kept), 0640u);
 }
@@ -94,7 +100,7 @@ TEST(OutputFile, DoesNotReplaceAReadOnlyFile) {
     TempFolder folder;
     const std::string path = folder.Write("ep.00001.png", "old");
     fs::permissions(path, fs::perms::owner_read);
-    EXPECT_EQ(WriteText(path, "new"), EACCES);
+    EXPECT_EQ(WriteText(path, "new"), Errno(EACCES));
     EXPECT_EQ(ReadText(path), "old");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"ep.00001.png"});
 }
@@ -106,9 +112,9 @@ TEST(OutputFile, NothingStandsUnderTheNameUntilPublished) {
     const std::string path = folder.Write("out.png", "old");
     {
         OutputFile file(path);
-        ASSERT_EQ(file.error(), 0);
+        ASSERT_FALSE(file.error());
         ASSERT_TRUE(file.Write({reinterpret_cast<const std::uint8_t*>("new"), 3}));
-        ASSERT_EQ(file.Finish(), 0);
+        ASSERT_FALSE(file.Finish());
         EXPECT_EQ(ReadText(path), "old");
         const std::vector<std::string> names = folder.Names();
         ASSERT_EQ(names.size(), 2u);
@@ -118,36 +124,67 @@ TEST(OutputFile, NothingStandsUnderTheNameUntilPublished) {
     EXPECT_EQ(ReadText(path), "old");
 }
 
-// Leftovers of ours a killed series left go; anything else stays: names that only look
-// alike, a folder or a link with our prefix, a file changed since the clean-up began,
-// and one a living writer still holds.
-TEST(RemoveLeftoverTemporaryFiles, RemovesOnlyOurOwnDeadLeftovers) {
+
+// The temporary file stays locked from its creation until it stands under its name, so a
+// clean-up in another series takes it for a leftover at no moment, however old it looks.
+TEST(OutputFile, StaysLockedUntilItStandsInPlace) {
     TempFolder folder;
-    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    const std::string prefix = TemporaryFilePrefix;
-    const std::vector<std::string> leftovers = {prefix + "0123456789abcdef", prefix + "x"};
-    const std::vector<std::string> others = {"~stampello-0123456789abcdef", "x" + prefix + "1", ".~stampello",
-                                             ".~Stampello-1", "ep.00001.png"};
-    for (const std::string& name : leftovers) folder.Write(name, "half a picture");
-    for (const std::string& name : others) folder.Write(name, "someone's");
-    const std::string live = folder.Write(prefix + "live", "being written");
-    const std::string fresh = folder.Write(prefix + "fresh", "just begun");
-    fs::create_directory(folder / (prefix + "folder"));
-    fs::create_symlink(folder / "ep.00001.png", folder / (prefix + "link"));
-    for (const std::string& name : folder.Names())
-        if (name != prefix + "fresh") fs::last_write_time(folder / name, anHourAgo);
-    fs::last_write_time(fresh, fs::file_time_type::clock::now() + std::chrono::hours(1));
-    const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    const std::string path = folder / "out.png";
+    OutputFile file(path);
+    ASSERT_FALSE(file.error());
+    ASSERT_TRUE(file.Write({reinterpret_cast<const std::uint8_t*>("new"), 3}));
+    ASSERT_FALSE(file.Finish());
+    const std::vector<std::string> names = folder.Names();
+    ASSERT_EQ(names.size(), 1u);
+    const std::string temporary = folder / names[0];
+    fs::last_write_time(temporary, fs::file_time_type::clock::now() - std::chrono::hours(1));
 
-    RemoveLeftoverTemporaryFiles(folder / "ep.");
-    ::close(writer);
+    const int other = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "locked while being written";
+    ::close(other);
+    RemoveLeftoverTemporaryFiles(path);
+    EXPECT_EQ(folder.Names(), names);
 
-    std::vector<std::string> expected = others;
-    for (const char* kept : {"live", "fresh", "folder", "link"}) expected.push_back(prefix + kept);
+    ASSERT_EQ(file.Publish(), std::error_code());
+    EXPECT_EQ(ReadText(path), "new");
+    const int published = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(published, LOCK_EX | LOCK_NB), 0) << "let go once in place";
+    ::close(published);
+}
+
+// Two series writing into one folder at once, each clearing leftovers as it goes, lose
+// nothing and meet no failure: a file is never taken for a leftover between its last
+// write and its rename.
+TEST(OutputFile, WritersAndCleanUpsInOneFolderLoseNothing) {
+    TempFolder folder;
+    constexpr int kFilesEach = 300;
+    std::atomic<bool> writing{true};
+    std::thread cleaner([&] {
+        while (writing.load()) RemoveLeftoverTemporaryFiles(folder / "x");
+    });
+    std::vector<std::error_code> errors(2 * kFilesEach);
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < 2; ++writer) {
+        writers.emplace_back([&, writer] {
+            for (int i = 0; i < kFilesEach; ++i) {
+                const std::string name = std::to_string(writer) + "-" + std::to_string(i);
+                if (i % 10 == 0) RemoveLeftoverTemporaryFiles(folder / name);
+                errors[static_cast<std::size_t>(writer * kFilesEach + i)] = WriteText(folder / name, name);
+            }
+        });
+    }
+    for (std::thread& thread : writers) thread.join();
+    writing.store(false);
+    cleaner.join();
+
+    for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_FALSE(errors[i]) << i << ": " << errors[i].message();
+    std::vector<std::string> expected;
+    for (int writer = 0; writer < 2; ++writer)
+        for (int i = 0; i < kFilesEach; ++i) expected.push_back(std::to_string(writer) + "-" + std::to_string(i));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Names(), expected);
 }
 
 }  // namespace
-}  // namespace codec
+}  // namespace publish

@@ -1,0 +1,70 @@
+#pragma once
+// A picture file being written, published only once it is whole. The bytes go to a
+// temporary file of ours in the target's folder (temporary_file.h), and Publish() renames
+// it over the target's name. So a failed encoder, a full disk or a killed process never
+// leaves a truncated file; an existing file of that name stays whole until its
+// replacement is; and a symbolic link under the name is itself replaced, never followed,
+// so nothing outside the folder is touched.
+//
+// Failures are the system's reasons (ENOSPC, EISDIR …); an empty error code is success.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "publish/temporary_file.h"
+
+namespace publish {
+
+// Writes all of `bytes` to the open file `fd`, which is to become `target`. WriteToFile
+// is the real one (write_all.h); tests hand in one that fails where they want a failure.
+using ByteWriter =
+    std::function<std::error_code(const std::string& target, int fd, std::span<const std::uint8_t> bytes)>;
+[[nodiscard]] std::error_code WriteToFile(const std::string& target, int fd, std::span<const std::uint8_t> bytes);
+
+// One file being written. Not thread-safe, but it may be handed from the thread that
+// writes it to the one that publishes it.
+class OutputFile {
+public:
+    // Creates the temporary file beside `target`; error() tells when that failed (ENOENT
+    // for a missing folder or an empty name, EINVAL for a name holding NUL).
+    explicit OutputFile(std::string target, ByteWriter writeBytes = WriteToFile);
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    const std::string& target() const { return target_; }
+    // The first failure met so far; empty while there is none.
+    std::error_code error() const { return error_; }
+
+    // Appends bytes (buffered). Once a write has failed, does nothing and returns false.
+    [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes);
+    // Writes out what is buffered and brings the file to the disk; returns error().
+    [[nodiscard]] std::error_code Finish();
+    // Finishes, then renames the file over the target, or returns the reason it could
+    // not: the first failure so far, EISDIR when a folder holds the name, EEXIST when
+    // something else than a file or a symbolic link does, EACCES when the existing file
+    // may not be written, or what the rename met. An existing file's permission bits
+    // carry over to the new one; on failure the temporary file is removed.
+    [[nodiscard]] std::error_code Publish();
+
+private:
+    std::error_code Flush();
+
+    std::string target_;
+    ByteWriter writeBytes_;
+    std::optional<TemporaryFile> temporary_;  // until published
+    std::error_code error_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+// Creates an output file for `path`, lets `encode` write it and publishes it. Empty when
+// the whole file stands under `path`.
+[[nodiscard]] std::error_code WriteOutputFile(const std::string& path,
+                                              const std::function<std::error_code(OutputFile&)>& encode,
+                                              const ByteWriter& writeBytes = WriteToFile);
+
+}  // namespace publish
