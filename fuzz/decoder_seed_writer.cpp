@@ -1,6 +1,8 @@
-// Writes the decoder tests' sample pictures into a folder, as a starting corpus:
+// Writes the decoder tests' sample pictures into a folder, made when missing, as a starting
+// corpus:
 //   decoder_seed_writer FOLDER
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -28,6 +30,12 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
+    if (error) {
+        std::fprintf(stderr, "cannot make %s: %s\n", argv[1], error.message().c_str());
+        return 1;
     }
     std::vector<std::pair<std::string, Bytes>> seeds = test_pictures::SeedPictures();
     for (auto& costly : CostlyPictures()) seeds.push_back(std::move(costly));

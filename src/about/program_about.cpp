@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "about/date_mask.h"
-#include "about/program_identity.h"
+#include "base/program_identity.h"
 #include "codec/decode_picture.h"
 
 // Resources of a static library must be registered by hand; the macro cannot stand in
@@ -40,8 +40,8 @@ ProgramAboutAssets LoadProgramAboutAssets() {
 void SetProgramAboutValues(AboutParams& params, const ProgramAboutAssets& assets) {
     SetAboutParam(params, "title", "About ...");
     SetAboutParam(params, "logo", "", assets.logo.empty() ? nullptr : &assets.logo);
-    SetAboutParam(params, "program", ProgramName);
-    SetAboutParam(params, "version", ProgramBuild);
+    SetAboutParam(params, "program", base::ProgramName);
+    SetAboutParam(params, "version", base::ProgramBuild);
     SetAboutParam(params, "comment", FormatTimeWithMask(BuildTime, "%dd.%mm.%yyyy"));
     SetAboutParam(params, "website", ProgramWebsite);
     SetAboutParam(params, "website_name", ProgramWebsiteName);

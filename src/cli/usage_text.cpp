@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "about/program_identity.h"
+#include "base/program_identity.h"
 #include "core/settings.h"
 
 namespace cli {
@@ -115,6 +115,6 @@ std::string UsageText() {
     return text;
 }
 
-std::string VersionText() { return std::string(about::ProgramName) + " (" + about::ProgramBuild + ")\n"; }
+std::string VersionText() { return std::string(base::ProgramName) + " (" + base::ProgramBuild + ")\n"; }
 
 }  // namespace cli

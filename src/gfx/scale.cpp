@@ -147,16 +147,29 @@ AxisFilter MakeAreaFilter(int sourceLength, std::int64_t destLength, std::int64_
     return filter;
 }
 
+// A build for processors that multiply eight 32-bit lanes at once, beside the default one.
+// Under ThreadSanitizer there is only the default: the runtime is not yet up when the loader
+// runs the resolver that picks a version, and the program dies before main.
+#if defined(__SANITIZE_THREAD__)
+#define STAMPELLO_AVX2_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define STAMPELLO_AVX2_CLONES
+#endif
+#endif
+#ifndef STAMPELLO_AVX2_CLONES
+#define STAMPELLO_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // out[i] = weight × in[i], and out[i] += weight × in[i]: the vertical pass's inner loops, kept
-// plain so that the compiler turns them into vector multiplies, with a build for processors
-// that multiply eight 32-bit lanes at once.
-__attribute__((target_clones("avx2", "default")))
+// plain so that the compiler turns them into vector multiplies.
+STAMPELLO_AVX2_CLONES
 void WeighRow(std::uint32_t* __restrict out, const std::uint8_t* __restrict in, std::uint16_t weight,
               std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) out[i] = std::uint32_t{weight} * std::uint16_t{in[i]};
 }
 
-__attribute__((target_clones("avx2", "default")))
+STAMPELLO_AVX2_CLONES
 void AddWeighedRow(std::uint32_t* __restrict out, const std::uint8_t* __restrict in, std::uint16_t weight,
                    std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) out[i] += std::uint32_t{weight} * std::uint16_t{in[i]};

@@ -18,6 +18,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/program_identity.h"
 #include "core/backdrop.h"
 #include "core/colour_choice.h"
 #include "io/base_picture_loader.h"
@@ -131,7 +132,7 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
       messages_(messages),
       canvasControl_(studio.settings, studio.picture, *this) {
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(QStringLiteral("Stampello (Build 17)"));
+    setWindowTitle(QStringLiteral("%1 (%2)").arg(base::ProgramName, base::ProgramBuild));
 
     buildControls();
     fitFontToCaptions();

@@ -383,12 +383,30 @@ TEST_F(CanvasWidgetTest, EventsWhileBusyDoNothing) {
 }
 
 TEST_F(CanvasWidgetTest, WithoutAControlEventsAreIgnored) {
-    CanvasWidget preview;
-    preview.setImage(&view.canvas);
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&preview, &event);
-    EXPECT_EQ(view.redraws, 0);
+    // The fixture's widget reaches the control, which changes the settings and redraws the view.
+    press({5, 7}, Qt::LeftButton);
+    ASSERT_EQ(settings.xText, 5);
+    ASSERT_EQ(view.redraws, 1);
+
+    // Without a control (as the preview canvas is) nothing reaches them, and the widget still
+    // takes every event itself rather than passing it to the window behind it.
+    widget.setControl(nullptr);
+    const core::Settings before = settings;
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    left.ignore();
+    QCoreApplication::sendEvent(&widget, &left);
+    EXPECT_TRUE(left.isAccepted());
+    move({2, 2}, Qt::LeftButton);
+    press({3, 3}, Qt::RightButton);
+    release({3, 3}, Qt::RightButton);
+    wheel({0, 360});
+    wheel({0, 240}, Qt::ControlModifier);
+    EXPECT_EQ(settings, before);
+    EXPECT_EQ(view.redraws, 1);
+    EXPECT_TRUE(view.menusOpened.empty());
+    EXPECT_EQ(view.fontSizeShown, std::nullopt);
+    EXPECT_EQ(view.borderShown, std::nullopt);
 }
 
 TEST(CanvasWidgetPaint, ShowsTheImagePixelForPixelAndWhiteElsewhere) {
