@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import sys
 
-from stampello_driver import CANVAS_LEFT, CANVAS_TOP, MAIN_TITLE, Session, exit_status, wait_until
+from stampello_driver import CANVAS_LEFT, CANVAS_TOP, MAIN_TITLE, Session, exit_status, settings_values, wait_until
 
 # The menu: "left", "center", "right", separator, "top", "middle", "bottom", separator, then
 # the picks. The first Down lights the first item; separators are passed over.
@@ -71,16 +71,6 @@ def pick_from_menu(session, window, what, at):
     return colour
 
 
-def stored_values(path):
-    values = {}
-    with open(path, "rb") as stored:
-        for line in stored.read().decode("utf-8-sig").splitlines():
-            if " = " in line:
-                key, value = line.split(" = ", 1)
-                values[key] = value
-    return values
-
-
 def main(program, fixture):
     with Session(program) as session:
         manager = start_window_manager(session)
@@ -98,7 +88,7 @@ def main(program, fixture):
 
             session.close_window(window)
             code, output = session.wait_for_exit()
-            values = stored_values(os.path.join(session.workdir, "Stampello.ini"))
+            values = settings_values(os.path.join(session.workdir, "Stampello.ini"))
         finally:
             manager.terminate()
             manager.wait()

@@ -13,7 +13,7 @@ import struct
 import sys
 import zlib
 
-from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, exit_status, wait_until
+from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, exit_status, settings_values, wait_until
 
 SCREEN = (1920, 1080)
 LARGE = (1920, 1080)
@@ -46,16 +46,6 @@ def write_png(path, width, height):
 def view_pixel(picture, view, length):
     """The view pixel whose area holds the centre of picture pixel `picture`."""
     return (2 * picture + 1) * view // (2 * length)
-
-
-def settings_values(path):
-    values = {}
-    with open(path, "rb") as stored:
-        for line in stored.read().decode("utf-8-sig").splitlines():
-            if " = " in line:
-                key, value = line.split(" = ", 1)
-                values[key] = value
-    return values
 
 
 def wait_until_shown(session, title, seconds=2):

@@ -37,6 +37,17 @@ def wait_until(what, probe, timeout=WAIT_SECONDS, interval=0.05):
         time.sleep(interval)
 
 
+def settings_values(path):
+    """The key = value pairs of a settings file the program wrote."""
+    values = {}
+    with open(path, "rb") as stored:
+        for line in stored.read().decode("utf-8-sig").splitlines():
+            if " = " in line:
+                key, value = line.split(" = ", 1)
+                values[key] = value
+    return values
+
+
 def exit_status(failures):
     """Prints each failure and returns the test's exit status: 1 when there is any, else 0."""
     for failure in failures:
