@@ -5,6 +5,7 @@
 
 #include "core/message_words.h"
 #include "core/picture_refusal_words.h"
+#include "core/printable_name.h"
 #include "io/read_file.h"
 
 namespace io {
@@ -46,7 +47,7 @@ PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path) {
 }
 
 std::string PictureLoadFailureText(const PictureLoad& load) {
-    const std::string file = "\"" + load.path + "\"";
+    const std::string file = "\"" + core::PrintableName(load.path) + "\"";
     switch (load.result) {
         case PictureLoad::Result::CannotOpen: return "Cannot open " + file + ": " + load.error.message() + ".";
         case PictureLoad::Result::Refused: return core::PictureRefusalText(file, load.format, load.refusal);

@@ -169,6 +169,15 @@ TEST(LoadBasePicture, FailuresKeepThePictureAndTellWhy) {
     }
 }
 
+// A name holding an escape sequence is shown with it escaped, never sent to a terminal raw.
+TEST(LoadBasePicture, AFailureNamesThePictureWithControlCharactersEscaped) {
+    io::PictureLoad load;
+    load.result = io::PictureLoad::Result::CannotOpen;
+    load.path = "/pictures/ep\x1b[2J.png";
+    load.error = std::error_code(ENOENT, std::generic_category());
+    EXPECT_EQ(io::PictureLoadFailureText(load), "Cannot open \"/pictures/ep\\x1b[2J.png\": No such file or directory.");
+}
+
 TEST(LoadBasePicture, SameSizedReloadShowsTheNewPictureUnderANewIdentity) {
     testing_support::TempFolder folder;
     const std::string red = folder.Write("red.png", SolidPng(4, 255, 0, 0));
