@@ -35,6 +35,33 @@ struct Look {
 
 class WindowAndCommandLineTest : public ::testing::TestWithParam<Look> {};
 
+// Opens the window on `picture` with `windowSettings` as its default settings file and
+// clicks "Create", as a user would; the window's messages are handed back.
+void CreateInTheWindow(const std::string& windowSettings, const std::string& picture,
+                       testing_support::ScriptedMessages& messages) {
+    ui::Studio studio(windowSettings);
+    uitest::ScriptedFileChooser files;
+    files.answers = {picture};
+    uitest::ScriptedColourChooser colours;
+    const auto window = ui::OpenMainWindow(studio, files, colours, messages);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96.0);
+    auto* create = window->findChild<QPushButton*>(QStringLiteral("CreateButton"));
+    ASSERT_NE(create, nullptr);
+    create->click();
+}
+
+// The files "clip." + … the window wrote in `folder`/window and the command line in
+// `folder`/cli: as many as `expected`, the same names and the same bytes.
+void ExpectTheSameFiles(const testing_support::TempFolder& folder, std::size_t expected) {
+    auto byWindow = FilesStartingWith(folder.path() / "window", "clip.");
+    byWindow.erase("clip.png");
+    const auto byCommandLine = FilesStartingWith(folder.path() / "cli", "clip.");
+    EXPECT_EQ(byWindow.size(), expected);
+    ASSERT_EQ(NamesOf(byCommandLine), NamesOf(byWindow));
+    for (const auto& [name, bytes] : byWindow) EXPECT_TRUE(byCommandLine.at(name) == bytes) << name;
+}
+
 TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
     const Look& look = GetParam();
     testing_support::TempFolder folder;
@@ -46,28 +73,14 @@ TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
     // The window reads its default settings file at start-up: the same look.
     folder.Write("window/Stampello.ini", look.settingsText);
 
-    ui::Studio studio(folder / "window/Stampello.ini");
-    uitest::ScriptedFileChooser files;
-    files.answers = {picture};
-    uitest::ScriptedColourChooser colours;
     testing_support::ScriptedMessages messages;
-    const auto window = ui::OpenMainWindow(studio, files, colours, messages);
-    ASSERT_NE(window, nullptr);
-    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96.0);
-    auto* create = window->findChild<QPushButton*>(QStringLiteral("CreateButton"));
-    ASSERT_NE(create, nullptr);
-    create->click();
+    ASSERT_NO_FATAL_FAILURE(CreateInTheWindow(folder / "window/Stampello.ini", picture, messages));
 
     const std::vector<std::string> args = {"--create", picture, "--settings", settingsFile, "--output-dir", folder / "cli"};
     std::ostringstream out, err;
     ASSERT_EQ(cli::RunCommandLine(args, out, err, {}), cli::ExitSuccess) << err.str();
 
-    auto byWindow = FilesStartingWith(folder.path() / "window", "clip.");
-    byWindow.erase("clip.png");
-    const auto byCommandLine = FilesStartingWith(folder.path() / "cli", "clip.");
-    EXPECT_EQ(byWindow.size(), look.files);
-    ASSERT_EQ(NamesOf(byCommandLine), NamesOf(byWindow));
-    for (const auto& [name, bytes] : byWindow) EXPECT_TRUE(byCommandLine.at(name) == bytes) << name;
+    ExpectTheSameFiles(folder, look.files);
     EXPECT_TRUE(messages.errors.empty());
 }
 
@@ -85,25 +98,14 @@ TEST(DesignSize, TheCommandLineScalesAsTheWindowWouldBeSet) {
     folder.Write("window/Stampello.ini", "xText = 138\r\nyText = 75\r\nFontSize = 8\r\nBorder = 1\r\n"
                                          "bText = 0\r\nRangeStart = 1\r\nRangeStop = 3\r\n");
 
-    ui::Studio studio(folder / "window/Stampello.ini");
-    uitest::ScriptedFileChooser files;
-    files.answers = {picture};
-    uitest::ScriptedColourChooser colours;
     testing_support::ScriptedMessages messages;
-    const auto window = ui::OpenMainWindow(studio, files, colours, messages);
-    ASSERT_NE(window, nullptr);
-    window->findChild<QPushButton*>(QStringLiteral("CreateButton"))->click();
+    ASSERT_NO_FATAL_FAILURE(CreateInTheWindow(folder / "window/Stampello.ini", picture, messages));
 
     const std::vector<std::string> args = {"--create", picture, "--settings", look, "--design-size", "1920x1080",
                                            "--output-dir", folder / "cli"};
     std::ostringstream out, err;
     ASSERT_EQ(cli::RunCommandLine(args, out, err, {}), cli::ExitSuccess) << err.str();
-    auto byWindow = FilesStartingWith(folder.path() / "window", "clip.");
-    byWindow.erase("clip.png");
-    const auto byCommandLine = FilesStartingWith(folder.path() / "cli", "clip.");
-    EXPECT_EQ(byWindow.size(), 4u);
-    ASSERT_EQ(NamesOf(byCommandLine), NamesOf(byWindow));
-    for (const auto& [name, bytes] : byWindow) EXPECT_TRUE(byCommandLine.at(name) == bytes) << name;
+    ExpectTheSameFiles(folder, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
