@@ -74,7 +74,7 @@ std::optional<QtOptionUse> FindQtOption(std::string_view arg) {
 constexpr std::string_view kEndOfOptions = "--";
 
 constexpr std::pair<std::string_view, std::int64_t> kFormats[] = {
-    {"png", 0}, {"jpeg70", 1}, {"jpeg80", 2}, {"jpeg90", 3}, {"jpeg100", 4},
+    {"png", 0}, {"jpeg70", 1}, {"jpeg80", 2}, {"jpeg90", 3}, {"jpeg100", 4}, {"png-small", 5},
 };
 
 // An argument naming one of our options, with the value it carries after "=", if any.

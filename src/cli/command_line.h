@@ -43,7 +43,7 @@ struct SeriesRequest {
     // Replaces RangeStart and RangeStop: both within 0 … 99999 (the numbers that have a file
     // of their own), start at most stop + 1 (which writes only the LastText file).
     std::optional<NumberRange> range;
-    std::optional<std::int64_t> format;    // replaces Format: 0 … 4
+    std::optional<std::int64_t> format;    // replaces Format: 0 … 5
     std::optional<std::string> outputDir;  // absent: beside each picture; never empty
     bool force = false;                    // replace files that already exist
     // The size of the picture the look was made on: the label is scaled from it to each

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::string_view kUsage = R"(Usage: stampello [--desktop] [PICTURE] [Qt options]
        stampello --create PICTURE... [--settings FILE] [--range START-STOP]
-                 [--format png|jpeg70|jpeg80|jpeg90|jpeg100] [--output-dir DIR] [--force]
-                 [--design-size WIDTHxHEIGHT] [--desktop]
+                 [--format png|jpeg70|jpeg80|jpeg90|jpeg100|png-small] [--size WxH]
+                 [--output-dir DIR] [--force] [--design-size WIDTHxHEIGHT] [--desktop]
        stampello --help | -h | --version
 
 Without --create, opens the window on PICTURE (ICO, BMP, PNG or JPEG, recognised by
@@ -30,7 +30,8 @@ window at 96 DPI.
                      centre, as in the window. The settings file is never written.
   --range START-STOP number from START to STOP (whole numbers, 0-99999) instead of
                      RangeStart and RangeStop; START = STOP + 1 writes only the LastText file
-  --format FORMAT    png, jpeg70, jpeg80, jpeg90 or jpeg100 instead of Format
+  --format FORMAT    png, jpeg70, jpeg80, jpeg90, jpeg100 or png-small (the same
+                     pixels as png in a smaller file, written more slowly) instead of Format
   --output-dir DIR   write into the folder DIR instead of beside each picture
   --force            replace files that exist; without it a picture whose files exist is
                      skipped

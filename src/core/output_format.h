@@ -1,6 +1,7 @@
 #pragma once
 // The picture formats a series can be written in, chosen by the settings' Format:
-//   0 PNG (.png)   1 … 4 JPEG at quality level 7 … 10 (.jpg)   anything else: no file.
+//   0 PNG (.png)   1 … 4 JPEG at quality level 7 … 10 (.jpg)   5 PNG, smaller (.png):
+//   the same pixels as 0 in a smaller file   anything else: no file.
 
 #include <cstdint>
 #include <optional>
@@ -13,11 +14,14 @@
 namespace core {
 
 struct OutputFormat {
-    enum class Encoding { Png, Jpeg };
+    enum class Encoding { Png, Jpeg, SmallPng };
     Encoding encoding = Encoding::Png;
-    int jpegLevel = 0;      // 0 … 10, quality = 10 × level; unused for PNG
+    int jpegLevel = 0;      // 0 … 10, quality = 10 × level; JPEG only
     const char* extension;  // with its dot
 };
+
+// The Format that writes the smaller PNG files.
+inline constexpr std::int64_t SmallPngFormat = 5;
 
 // Empty for a Format that writes no file.
 std::optional<OutputFormat> OutputFormatFor(std::int64_t format);

@@ -42,7 +42,7 @@ namespace {
 const char* const FormatItems[] = {
     "PNG (Portable Network Graphic)",         "JPEG 70% (Joint Picture Expert Group)",
     "JPEG 80% (Joint Picture Expert Group)",  "JPEG 90% (Joint Picture Expert Group)",
-    "JPEG 100% (Joint Picture Expert Group)",
+    "JPEG 100% (Joint Picture Expert Group)", "PNG, smaller (same pixels, slower to write)",
 };
 
 const char* const AnchorItems[] = {
