@@ -6,6 +6,12 @@
 // in frames. The machine may be shared: each also reports the processor time it took
 // (all threads) against the loop's (cpu_vs_encode_only).
 //
+// The same for "PNG, smaller" (Format 5), whose encode-only loop also reports the first
+// file's size against the PNG format's and, where ImageMagick is installed, against its
+// `-define png:compression-level=9` of the same pixels (file_bytes, vs_png,
+// vs_imagemagick). The sized series resamples the picture to 1280 × 720 and writes the
+// series at that size (the resampling is timed with it).
+//
 // Each case runs one whole series per iteration; run with --benchmark_repetitions and
 // read the medians.
 
@@ -32,6 +38,7 @@
 #include "core/output_format.h"
 #include "core/output_names.h"
 #include "core/output_render.h"
+#include "core/output_size.h"
 #include "core/settings.h"
 #include "support/temp_folder.h"
 
@@ -152,6 +159,32 @@ Seconds Time(Work work) {
             ProcessorSeconds() - cpuStart};
 }
 
+std::int64_t FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    return file ? static_cast<std::int64_t>(file.tellg()) : -1;
+}
+
+// The first frame's file size in this format, against the PNG format's and ImageMagick's.
+void CompareFirstFile(benchmark::State& state, Scene& scene, const core::RenderForOutput& render, std::int64_t formatNumber) {
+    const gfx::Image frame = render(std::string("1"), false);
+    const std::string path = scene.folder / "first.png";
+    const std::string plainPath = scene.folder / "first.plain.png";
+    if (core::WriteFrame(frame, path, *core::OutputFormatFor(formatNumber)) ||
+        core::WriteFrame(frame, plainPath, *core::OutputFormatFor(0)))
+        return;
+    const auto bytes = static_cast<double>(FileBytes(path));
+    state.counters["file_bytes"] = bytes;
+    state.counters["vs_png"] = bytes / static_cast<double>(FileBytes(plainPath));
+    if (formatNumber != core::SmallPngFormat || std::system("command -v convert > /dev/null 2>&1") != 0) return;
+    const std::string theirs = scene.folder / "first.imagemagick.png";
+    const Seconds taken = Time([&] {
+        (void)!std::system(("convert " + plainPath + " -define png:compression-level=9 " + theirs).c_str());
+    });
+    state.counters["imagemagick_bytes"] = static_cast<double>(FileBytes(theirs));
+    state.counters["vs_imagemagick"] = bytes / static_cast<double>(FileBytes(theirs));
+    state.counters["imagemagick_seconds"] = taken.wall;
+}
+
 // Encodes the 51 frames the series would write, one after the other on one thread, each
 // whole; only the encodes are timed.
 void EncodeOnly(benchmark::State& state, std::int64_t formatNumber, Placement placement) {
@@ -175,6 +208,7 @@ void EncodeOnly(benchmark::State& state, std::int64_t formatNumber, Placement pl
         state.counters["cpu_seconds"] = total.cpu;
         EncodeOnlySeconds()[{formatNumber, placement.y}] = total;
     }
+    CompareFirstFile(state, scene, render, formatNumber);
 }
 
 void Series(benchmark::State& state, std::int64_t format, Placement placement, int encoderThreads) {
@@ -225,6 +259,38 @@ PLACEMENT_BENCHMARKS(PngBottom, 0, kBottom);
 PLACEMENT_BENCHMARKS(PngMiddle, 0, kMiddle);
 PLACEMENT_BENCHMARKS(PngTop, 0, kTop);
 PLACEMENT_BENCHMARKS(Jpeg90Middle, 3, kMiddle);
+PLACEMENT_BENCHMARKS(SmallPngBottom, 5, kBottom);
+PLACEMENT_BENCHMARKS(SmallPngMiddle, 5, kMiddle);
+PLACEMENT_BENCHMARKS(SmallPngTop, 5, kTop);
+
+// The series at 1280 × 720: the picture resampled and the look carried over, then written
+// as PNG with encoder threads. Reported against the 1080p PNG series' encode-only loop.
+void SizedSeries(benchmark::State& state, std::int64_t format) {
+    Scene& scene = TheScene();
+    scene.place(kMiddle);
+    scene.settings.Format = format;
+    Seconds taken;
+    for (auto _ : state) {
+        taken = Time([&] {
+            core::SizedSeries sized = core::SizedForOutput(scene.picture.image, scene.settings, {1280, 720});
+            core::BasePicture picture;
+            picture.image = std::move(sized.picture);
+            picture.identity = 2;
+            core::FrameRenderer renderer{sized.look, picture};
+            renderer.fitMainCanvas();
+            const core::SeriesReport report =
+                core::WriteSeries(sized.look, scene.folder / "sized.", core::RenderForOutputWith(renderer), {}, kThreads);
+            if (report.written != kFrames) state.SkipWithError("series incomplete");
+        });
+        state.SetIterationTime(taken.wall);
+    }
+    state.counters["cpu_seconds"] = taken.cpu;
+    state.counters["file_bytes"] = static_cast<double>(FileBytes(scene.folder / "sized.00001.png"));
+    const auto baseline = EncodeOnlySeconds().find({0, kMiddle.y});
+    if (baseline != EncodeOnlySeconds().end()) state.counters["cpu_vs_1080p_png_encode_only"] = taken.cpu / baseline->second.cpu;
+}
+SERIES_BENCHMARK(SizedSeries, Png720p, 0);
+SERIES_BENCHMARK(SizedSeries, SmallPng720p, 5);
 
 }  // namespace
 

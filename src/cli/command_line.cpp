@@ -7,11 +7,12 @@
 #include <utility>
 
 #include "core/output_names.h"
+#include "core/output_size.h"
 
 namespace cli {
 namespace {
 
-enum class Option { Create, Settings, Range, Format, OutputDir, Force, DesignSize, Desktop, Help, Version, Count };
+enum class Option { Create, Settings, Range, Format, Size, OutputDir, Force, DesignSize, Desktop, Help, Version, Count };
 
 struct OptionName {
     std::string_view name;
@@ -23,7 +24,7 @@ constexpr OptionName kOptions[] = {
     {"--create", Option::Create, false},   {"--settings", Option::Settings, true},
     {"--range", Option::Range, true},      {"--format", Option::Format, true},
     {"--output-dir", Option::OutputDir, true}, {"--force", Option::Force, false},
-    {"--design-size", Option::DesignSize, true},
+    {"--design-size", Option::DesignSize, true}, {"--size", Option::Size, true},
     {"--desktop", Option::Desktop, false}, {"--help", Option::Help, false},
     {"-h", Option::Help, false},           {"--version", Option::Version, false},
 };
@@ -243,6 +244,15 @@ CommandLine ParseSeries(std::span<const std::string> args) {
                 auto format = ParseFormat(value);
                 if (auto* error = std::get_if<UsageError>(&format)) return std::move(*error);
                 request.format = std::get<std::int64_t>(format);
+                break;
+            }
+            case Option::Size: {
+                const std::optional<core::PictureSize> size = core::ParseOutputSize(value);
+                if (!size) {
+                    return UsageError{"--size wants WIDTHxHEIGHT, such as 1280x720, each side within 1-" +
+                                      std::to_string(core::MaxOutputSide) + ", not " + Quoted(value)};
+                }
+                request.outputSize = *size;
                 break;
             }
             case Option::DesignSize: {

@@ -49,6 +49,9 @@ struct SeriesRequest {
     // The size of the picture the look was made on: the label is scaled from it to each
     // picture (core/look_scale.h). Each side 1 … core::MaxDesignSide.
     std::optional<core::PictureSize> designSize;
+    // Replaces the settings' frame size: each frame is the picture resampled to it
+    // (core/output_size.h). Each side 1 … core::MaxOutputSide.
+    std::optional<core::PictureSize> outputSize;
     // Without settingsFile: the default settings file is the configuration folder's.
     bool desktopSettings = false;
 

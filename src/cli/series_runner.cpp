@@ -23,11 +23,13 @@
 #include "core/message_words.h"
 #include "core/output_names.h"
 #include "core/output_render.h"
+#include "core/output_size.h"
 #include "core/printable_name.h"
 #include "core/series_course.h"
 #include "core/series_plan.h"
 #include "core/series_size.h"
 #include "core/settings.h"
+#include "core/thumbnail_limit.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 #include "io/settings_location.h"
@@ -120,6 +122,7 @@ int SettingsFor(const SeriesRequest& request, const std::optional<std::string>& 
         settings.RangeStop = request.range->stop;
     }
     if (request.format) settings.Format = *request.format;
+    if (request.outputSize) core::SetRequestedOutputSize(settings, request.outputSize);
     return 0;
 }
 
@@ -190,6 +193,16 @@ public:
         }
         if (request_.designSize)
             settings = core::ScaledLook(settings, *request_.designSize, {picture.width(), picture.height()});
+        if (const std::optional<core::PictureSize> size = core::RequestedOutputSize(settings)) {
+            if (const std::optional<std::string> why = core::WhyOutputSizeIsRefused({picture.width(), picture.height()}, *size)) {
+                messages_.Line(tag + "not written: " + *why);
+                return false;
+            }
+            core::SizedSeries sized = core::SizedForOutput(picture.image, settings, *size);
+            picture.image = std::move(sized.picture);
+            ++picture.identity;
+            settings = std::move(sized.look);
+        }
         const std::vector<std::string> files = core::SeriesFilePaths(settings, outputBase);
         core::RemoveSeriesLeftovers(outputBase);
         if (const std::optional<std::string> reason = WhyNotToWrite(files)) {
@@ -264,6 +277,8 @@ private:
             messages_.Line(tag + "not written: " + *why);
             return false;
         }
+        if (const std::optional<std::string> large = core::ThumbnailLimitSentence(estimate))
+            messages_.Line(tag + "warning: " + *large + " " + core::ThumbnailLimitAdvice + ".");
         return true;
     }
 

@@ -37,6 +37,9 @@ window at 96 DPI.
                      skipped
   --design-size WxH  the look was made on a W x H picture: place and size the label on
                      each picture in proportion (xText, yText, FontSize and Border)
+  --size WxH         write the frames at W x H pixels (such as 1280x720), the picture
+                     resampled and the label drawn at that size, instead of OutputSize;
+                     a size of another shape than the picture's is refused
   --desktop          use the default settings file of the configuration folder (below)
   --                 every argument after it is a PICTURE, also one named like an option
   --help, -h         show this text

@@ -11,6 +11,7 @@
 #include "core/output_format.h"
 #include "core/printable_name.h"
 #include "core/series_plan.h"
+#include "core/thumbnail_limit.h"
 
 namespace core {
 namespace {
@@ -121,6 +122,12 @@ SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view output
         if (const std::optional<std::string> why = WhySeriesDoesNotFit(size, FolderPathOf(outputBase))) {
             const bool elsewhere = messages_.choose(*why + " Nothing was written.", {AnotherFolderChoice, "Cancel"}) == 0;
             return elsewhere ? SeriesGo::AnotherFolder : SeriesGo::Cancel;
+        }
+        const ThumbnailLimitAnswer limit = AskAboutThumbnailLimit(messages_, size, settings.Format);
+        if (!limit.write) return SeriesGo::Cancel;
+        if (limit.format) {
+            formatChosen_ = *limit.format;
+            return SeriesGo::ChangeFormat;
         }
     }
     const ExistingFiles existing = ExistingSeriesFiles(SeriesFilePaths(settings, outputBase));

@@ -52,7 +52,8 @@ inline constexpr char AnotherFolderChoice[] = "Write to Another Folder…";
 bool FolderRefused(const std::error_code& error);
 
 // What the user decided before a series.
-enum class SeriesGo { Write, Cancel, AnotherFolder };
+// ChangeFormat: write in the Format formatChosen() tells instead, asked again with it.
+enum class SeriesGo { Write, Cancel, AnotherFolder, ChangeFormat };
 
 // How a series ended, for the window.
 struct SeriesEnd {
@@ -78,7 +79,9 @@ public:
     //   anyway (NoLabelSentence); Cancel unless the user chooses to;
     // - with an `estimate` (called at most once): a series of more than FilesAskedAbout
     //   files asks first (ManyFilesQuestion); one larger than the folder's free space is
-    //   not written (WhySeriesDoesNotFit), offering another folder;
+    //   not written (WhySeriesDoesNotFit), offering another folder; files that pass the
+    //   thumbnail limit ask whether to write them in a smaller format
+    //   (AskAboutThumbnailLimit): ChangeFormat when one was chosen, Cancel on Cancel;
     // - when files of the series' names exist (ExistingSeriesFiles), asks once whether to
     //   replace them, or to write to another folder.
     // What killed series left in the folder (RemoveSeriesLeftovers) is removed once there
@@ -102,6 +105,8 @@ public:
     void RequestStop();
 
     bool running() const { return running_; }
+    // The Format the last Confirm answered ChangeFormat with.
+    std::int64_t formatChosen() const { return formatChosen_; }
 
 private:
     UserMessages& messages_;
@@ -109,6 +114,7 @@ private:
     std::function<void(const std::string&)> progressListener_;
     bool running_ = false;
     bool stopRequested_ = false;
+    std::int64_t formatChosen_ = 0;
 };
 
 }  // namespace core

@@ -39,7 +39,8 @@ SeriesEstimate EstimateSeries(const Settings& settings, const RenderForOutput& r
     const gfx::Image& frame = numbers.count() > 0 ? render(std::to_string(numbers.first), false)
                                                   : render(settings.LastText, true);
     if (frame.empty()) return estimate;
-    estimate.bytes = Saturate(Wide{EncodedBytes(frame, *format)} * estimate.files);
+    estimate.fileBytes = EncodedBytes(frame, *format);
+    estimate.bytes = Saturate(Wide{estimate.fileBytes} * estimate.files);
     return estimate;
 }
 

@@ -16,6 +16,7 @@ namespace core {
 struct SeriesEstimate {
     std::int64_t files = 0;
     std::int64_t bytes = 0;  // about; saturates
+    std::int64_t fileBytes = 0;  // the first written frame's file, exactly
 };
 
 // Draws the series' first written frame with `render` and counts the bytes of its file.

@@ -38,6 +38,10 @@ struct Settings {
     std::int64_t Format = 0;
     std::int64_t Hud = 0;
     std::int64_t Alpha = 255;
+    // Not among the 17 keys of the settings file: the size the series' frames are written
+    // at, 0 × 0 for the picture's own (core/output_size.h).
+    std::int64_t OutputWidth = 0;
+    std::int64_t OutputHeight = 0;
 
     bool operator==(const Settings&) const = default;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "core/output_size.h"
 #include "core/path_extension.h"
 #include "core/printable_name.h"
 #include "io/ini_reader.h"
@@ -60,6 +61,10 @@ constexpr Field kFields[] = {
     {"Alpha", &core::Settings::Alpha},
 };
 
+// A key of our own after the 17: the frames' size, written only when it is not the
+// picture's own, so a file of the 17 keys stays as it was.
+constexpr char kOutputSizeKey[] = "OutputSize";
+
 void AppendSingleLine(std::string& out, const std::string& text) {
     for (const char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
 }
@@ -78,6 +83,8 @@ std::error_code SaveSettingsWithReason(const std::string& path, const core::Sett
         }
         out += "\r\n";
     }
+    if (const std::optional<core::PictureSize> size = core::RequestedOutputSize(settings))
+        out += std::string(kOutputSizeKey) + " = " + core::OutputSizeText(*size) + "\r\n";
     return publish::ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
 
@@ -92,22 +99,33 @@ std::string SettingsSaveFailureText(const std::string& path, const std::error_co
 void RemoveSaveLeftovers(const std::string& path) { publish::RemoveLeftoversBeside(path); }
 
 int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
-    std::array<IniKey, std::size(kFields)> keys;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::array<IniKey, std::size(kFields) + 1> keys;
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
         keys[i] = {kFields[i].key, kFields[i].integer ? IniValueKind::Integer : IniValueKind::Text};
     }
+    const std::size_t outputSizeAt = std::size(kFields);
+    keys[outputSizeAt] = {kOutputSizeKey, IniValueKind::Text};
     IniReader reader(keys, kTextByteLimit);
     const std::error_code error =
         ReadFileInBlocks(path, [&reader](std::span<const std::uint8_t> block) { return reader.Feed(block); });
     if (error) return error.value();
     reader.Finish();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
         const std::optional<IniValue>& value = reader.Value(i);
         if (!value) continue;
         if (kFields[i].integer) {
             settings.*kFields[i].integer = value->integer;
         } else {
             settings.*kFields[i].text = std::string(CutText(value->text));
+        }
+    }
+    // A size that cannot be read leaves the one held: a hand-edited file loses nothing.
+    if (const std::optional<IniValue>& value = reader.Value(outputSizeAt)) {
+        const std::string_view text = value->text;
+        if (text == "0x0" || text.empty()) {
+            core::SetRequestedOutputSize(settings, std::nullopt);
+        } else if (const std::optional<core::PictureSize> size = core::ParseOutputSize(text)) {
+            core::SetRequestedOutputSize(settings, size);
         }
     }
     return 0;

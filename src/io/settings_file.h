@@ -3,7 +3,9 @@
 //
 // Written form, byte for byte: a first line holding only the UTF-8 byte-order mark
 // (EF BB BF 0D 0A), then one line per field in the order of the record, each
-// key " = " value CR LF; integers in signed decimal, texts in UTF-8 without quotes.
+// key " = " value CR LF; integers in signed decimal, texts in UTF-8 without quotes. A
+// frame size other than the picture's own follows as "OutputSize = 1280x720" (core/
+// output_size.h); without it the file is the 17 lines alone.
 // Reading takes much more (see io/ini_reader.h).
 
 #include <span>

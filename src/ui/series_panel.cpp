@@ -67,7 +67,8 @@ void SeriesPanel::buttonClicked() {
 
 void SeriesPanel::writeSeries() {
     showStatus({});
-    const core::Settings& settings = studio_.settings;
+    // A copy: the question before writing may choose another format for this series.
+    core::Settings settings = studio_.settings;
     core::FrameRenderer& renderer = studio_.renderer;
     const core::RenderForOutput render = core::RenderForOutputWith(renderer);
     const core::LabelMeasure measure = [&renderer](std::string_view label) { return renderer.measureLabel(label); };
@@ -79,6 +80,10 @@ void SeriesPanel::writeSeries() {
         const core::SeriesGo go =
             course_.Confirm(settings, outputBase, labels, [&] { return core::EstimateSeries(settings, render); });
         if (go == core::SeriesGo::Cancel) break;
+        if (go == core::SeriesGo::ChangeFormat) {
+            settings.Format = course_.formatChosen();
+            continue;
+        }
         if (go == core::SeriesGo::Write) {
             showRunning(true);
             // The window repaints between frames; the one input that gets through is "Stop".
