@@ -146,9 +146,10 @@ TEST_F(MainWindowTest, ControlsCoverTheirRanges) {
         EXPECT_EQ(control<QSpinBox>(name)->maximum(), 99999);
     }
     const QComboBox* format = control<QComboBox>("FormatCombo");
-    ASSERT_EQ(format->count(), 5);
+    ASSERT_EQ(format->count(), 6);
     EXPECT_EQ(format->itemText(0), "PNG (Portable Network Graphic)");
     EXPECT_EQ(format->itemText(3), "JPEG 90% (Joint Picture Expert Group)");
+    EXPECT_EQ(format->itemText(5), "PNG, smaller (same pixels, slower to write)");
     const QComboBox* anchor = control<QComboBox>("AnchorCombo");
     ASSERT_EQ(anchor->count(), 9);
     EXPECT_EQ(anchor->itemText(0), "Left Top");
