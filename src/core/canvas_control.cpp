@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/wide_arithmetic.h"
+#include "base/wide_arithmetic.h"
 #include "gfx/colour.h"
 
 namespace core {
@@ -45,16 +45,16 @@ void CanvasControl::HandleCanvasEvent(const CanvasEvent& event) {
             if (!dragged_) {
                 menuX_ = event.x;
                 menuY_ = event.y;
-                view_.openPositionMenu(Saturate(Wide{event.screenX} - 1),
-                                       Saturate(Wide{event.screenY} - 1));
+                view_.openPositionMenu(base::SaturatingSub(event.screenX, 1),
+                                       base::SaturatingSub(event.screenY, 1));
             }
             return;
         case CanvasEventKind::WheelTurned:
             wheelTurned(event);
             return;
         case CanvasEventKind::ArrowKey:
-            settings_.xText = Saturate(Wide{settings_.xText} + event.stepX);
-            settings_.yText = Saturate(Wide{settings_.yText} + event.stepY);
+            settings_.xText = base::SaturatingAdd(settings_.xText, event.stepX);
+            settings_.yText = base::SaturatingAdd(settings_.yText, event.stepY);
             view_.redraw();
             return;
     }
@@ -77,8 +77,8 @@ void CanvasControl::pointerMovedOrLeftPressed(const CanvasEvent& event) {
     }
 
     if (event.right) {
-        settings_.xText = Saturate(Wide{settings_.xText} + x - dragOriginX_);
-        settings_.yText = Saturate(Wide{settings_.yText} + y - dragOriginY_);
+        settings_.xText = base::Saturate(base::Int128{settings_.xText} + x - dragOriginX_);
+        settings_.yText = base::Saturate(base::Int128{settings_.yText} + y - dragOriginY_);
         dragOriginX_ = x;
         dragOriginY_ = y;
         dragged_ = true;
@@ -109,10 +109,10 @@ bool CanvasControl::pick(Pick what, std::int64_t x, std::int64_t y) {
 void CanvasControl::wheelTurned(const CanvasEvent& event) {
     if (event.alt || event.control) {
         settings_.Border =
-            std::clamp(Saturate(Wide{settings_.Border} + event.notches), BorderMin, BorderMax);
+            std::clamp(base::SaturatingAdd(settings_.Border, event.notches), BorderMin, BorderMax);
         view_.showBorder(settings_.Border);
     } else {
-        settings_.FontSize = Saturate(Wide{settings_.FontSize} + event.notches);
+        settings_.FontSize = base::SaturatingAdd(settings_.FontSize, event.notches);
         view_.showFontSize(settings_.FontSize);
     }
     view_.redraw();

@@ -11,6 +11,7 @@
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/halo.h"
+#include "base/wide_arithmetic.h"
 #include "gfx/rect.h"
 #include "gfx/text.h"
 
@@ -90,8 +91,8 @@ bool FrameRenderer::State::refreshFont() {
 void FrameRenderer::State::drawOutline(gfx::Font& font, const std::string& label, std::int64_t tx,
                                        std::int64_t ty, std::int64_t tw, std::int64_t th, int border,
                                        std::int64_t colour, int alpha) {
-    using gfx::SaturatingAdd;
-    using gfx::SaturatingSub;
+    using base::SaturatingAdd;
+    using base::SaturatingSub;
     const std::int64_t haloX = SaturatingSub(tx, border);
     const std::int64_t haloY = SaturatingSub(ty, border);
     const gfx::Rect whole = gfx::Rect::FromSize(haloX, haloY, SaturatingAdd(tw, 2 * border),
@@ -153,8 +154,8 @@ void FrameRenderer::RenderFrame(const std::optional<std::string>& text, bool raw
 
     const Backdrop backdrop = DecodeBackdrop(settings.bText);
     if (backdrop.mode == BackdropMode::Box) {
-        gfx::FillBoxAlpha(s.canvas, gfx::SaturatingSub(tx, border), gfx::SaturatingSub(ty, border),
-                          gfx::SaturatingAdd(size.width, 2 * border), gfx::SaturatingAdd(size.height, 2 * border),
+        gfx::FillBoxAlpha(s.canvas, base::SaturatingSub(tx, border), base::SaturatingSub(ty, border),
+                          base::SaturatingAdd(size.width, 2 * border), base::SaturatingAdd(size.height, 2 * border),
                           gfx::UnpackColour(backdrop.colour), alpha);
     } else if (backdrop.mode == BackdropMode::Outline) {
         s.drawOutline(font, labelText, tx, ty, size.width, size.height, border, backdrop.colour, alpha);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/wide_arithmetic.h"
 #include "core/anchor.h"
 
 namespace core {
@@ -12,7 +13,7 @@ int DrawnAlpha(std::int64_t alpha) { return static_cast<int>(std::clamp(alpha, A
 
 gfx::Rect LabelLineBox(const Settings& settings, gfx::TextSize size) {
     const AnchorOffset offset = OffsetForAnchor(settings.Anchor, size.width, size.height);
-    return gfx::Rect::FromSize(gfx::SaturatingSub(settings.xText, offset.dx), gfx::SaturatingSub(settings.yText, offset.dy),
+    return gfx::Rect::FromSize(base::SaturatingSub(settings.xText, offset.dx), base::SaturatingSub(settings.yText, offset.dy),
                                size.width, size.height);
 }
 

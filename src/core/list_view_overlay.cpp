@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/wide_arithmetic.h"
 #include "gfx/draw.h"
 #include "gfx/scale.h"
 
 namespace core {
 namespace {
-
-// a × b / c in 128 bits, truncated and held within int64.
-std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
-    const __int128 result = static_cast<__int128>(a) * b / c;
-    return static_cast<std::int64_t>(std::clamp<__int128>(result, std::numeric_limits<std::int64_t>::min(),
-                                                          std::numeric_limits<std::int64_t>::max()));
-}
 
 void DrawScaled(gfx::Image& canvas, const gfx::Image& picture, const OverlayRect& at) {
     if (picture.empty() || at.width <= 0 || at.height <= 0) return;
@@ -26,10 +20,10 @@ void DrawScaled(gfx::Image& canvas, const gfx::Image& picture, const OverlayRect
 HudRects HudOverlayRects(std::int64_t width, std::int64_t height, std::int64_t lw, std::int64_t lh,
                          std::int64_t bw, std::int64_t bh) {
     HudRects rects;
-    rects.watched = {MulDiv(width, 10, PreviewWidth), MulDiv(height, 10, PreviewHeight),
-                     MulDiv(lw, width, PreviewWidth), MulDiv(lh, height, PreviewHeight)};
-    rects.badge = {MulDiv(194 - bw, width, PreviewWidth), MulDiv(108 - bh, height, PreviewHeight),
-                   MulDiv(bw, width, PreviewWidth), MulDiv(bh, height, PreviewHeight)};
+    rects.watched = {base::MulDiv(width, 10, PreviewWidth), base::MulDiv(height, 10, PreviewHeight),
+                     base::MulDiv(lw, width, PreviewWidth), base::MulDiv(lh, height, PreviewHeight)};
+    rects.badge = {base::MulDiv(194 - bw, width, PreviewWidth), base::MulDiv(108 - bh, height, PreviewHeight),
+                   base::MulDiv(bw, width, PreviewWidth), base::MulDiv(bh, height, PreviewHeight)};
     return rects;
 }
 

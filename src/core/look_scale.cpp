@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/wide_arithmetic.h"
+#include "base/wide_arithmetic.h"
 
 namespace core {
 namespace {
@@ -15,12 +15,13 @@ bool Usable(PictureSize size) {
 
 std::int64_t ScaleRounded(std::int64_t value, std::int64_t to, std::int64_t from) {
     // A product of two 64-bit values fits 128 bits; the remainder's double fits too.
-    const Wide product = Wide{value} * to;
-    Wide rounded = product / from;
-    const Wide remainder = product % from;
+    using base::Int128;
+    const Int128 product = Int128{value} * to;
+    Int128 rounded = product / from;
+    const Int128 remainder = product % from;
     if (2 * remainder >= from) ++rounded;
     if (-2 * remainder >= from) --rounded;
-    return Saturate(rounded);
+    return base::Saturate(rounded);
 }
 
 Settings ScaledLook(const Settings& look, PictureSize design, PictureSize picture) {

@@ -8,7 +8,7 @@
 #include "core/output_format.h"
 #include "core/printable_name.h"
 #include "core/series_plan.h"
-#include "core/wide_arithmetic.h"
+#include "base/wide_arithmetic.h"
 #include "publish/output_file.h"
 
 namespace core {
@@ -39,7 +39,7 @@ SeriesEstimate EstimateSeries(const Settings& settings, const RenderForOutput& r
     const gfx::Image& frame = numbers.count() > 0 ? render(std::to_string(numbers.first), false)
                                                   : render(settings.LastText, true);
     if (frame.empty()) return estimate;
-    estimate.bytes = Saturate(Wide{EncodedBytes(frame, *format)} * estimate.files);
+    estimate.bytes = base::SaturatingMul(EncodedBytes(frame, *format), estimate.files);
     return estimate;
 }
 

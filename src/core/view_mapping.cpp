@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/wide_arithmetic.h"
+#include "base/wide_arithmetic.h"
 
 namespace core {
 namespace {
 
+using base::Int128;
+using base::Saturate;
+
 // a / b rounded toward minus infinity; b > 0.
-Wide FloorDiv(Wide a, Wide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+Int128 FloorDiv(Int128 a, Int128 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The view pixel a widget coordinate lies in. The clamp keeps the conversion defined for any
 // coordinate a synthetic event may carry; no screen comes near it.
@@ -30,19 +33,19 @@ std::int64_t PictureFromView(std::int64_t view, std::int64_t viewLength, std::in
     if (viewLength <= 0 || pictureLength <= 0 || viewLength == pictureLength) return view;
     if (viewLength == 1 || viewLength > pictureLength) {
         // One view pixel, or an enlargement: the picture pixel whose span starts at or before it.
-        return Saturate(FloorDiv(Wide{view} * pictureLength, viewLength));
+        return Saturate(FloorDiv(Int128{view} * pictureLength, viewLength));
     }
     // The line through the centres of the first and last pixels on both sides, rounded half up:
     // round(view × (W − 1) / (w − 1)). The line itself runs within [view × W / w,
     // (view + 1) × W / w − 1], so the rounded pixel overlaps the area the view pixel averages:
     // the pick is one the user sees there.
-    const Wide steps = viewLength - 1;
-    return Saturate(FloorDiv(2 * Wide{view} * (pictureLength - 1) + steps, 2 * steps));
+    const Int128 steps = viewLength - 1;
+    return Saturate(FloorDiv(2 * Int128{view} * (pictureLength - 1) + steps, 2 * steps));
 }
 
 std::int64_t ViewFromPicture(std::int64_t picture, std::int64_t viewLength, std::int64_t pictureLength) {
     if (viewLength <= 0 || pictureLength <= 0 || viewLength == pictureLength) return picture;
-    return Saturate(FloorDiv((2 * Wide{picture} + 1) * viewLength, 2 * Wide{pictureLength}));
+    return Saturate(FloorDiv((2 * Int128{picture} + 1) * viewLength, 2 * Int128{pictureLength}));
 }
 
 PicturePoint PictureAt(const ViewMapping& mapping, double x, double y) {

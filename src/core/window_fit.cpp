@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/rect.h"
+#include "base/wide_arithmetic.h"
 
 namespace core {
 namespace {
 
-using gfx::SaturatingAdd;
-using gfx::SaturatingSub;
+using base::SaturatingAdd;
+using base::SaturatingSub;
 
 // The canvas's rim: 10 pixels right of it, and 10 below (the caption comes in between).
 constexpr std::int64_t Rim = 10;
@@ -48,13 +48,13 @@ View ViewInRoom(std::int64_t width, std::int64_t height, std::int64_t roomWidth,
     if (width > deviceWidth || height > deviceHeight) {
         // Reduce along the tighter axis to fill it, the other in proportion (rounded down).
         // Sides are capped at 2^31 and the ratio at 64: the products need up to 68 bits.
-        using Wide = __int128;
+        using Wide = base::Int128;
         if (Wide{deviceWidth} * height <= Wide{deviceHeight} * width) {
             mapping.viewWidth = AtLeastOne(deviceWidth);
-            mapping.viewHeight = AtLeastOne(static_cast<std::int64_t>(Wide{height} * deviceWidth / width));
+            mapping.viewHeight = AtLeastOne((Wide{height} * deviceWidth / width).Low64());
         } else {
             mapping.viewHeight = AtLeastOne(deviceHeight);
-            mapping.viewWidth = AtLeastOne(static_cast<std::int64_t>(Wide{width} * deviceHeight / height));
+            mapping.viewWidth = AtLeastOne((Wide{width} * deviceHeight / height).Low64());
         }
     }
     return {{UnitsFor(mapping.viewWidth, ratio), UnitsFor(mapping.viewHeight, ratio)}, mapping};
