@@ -469,6 +469,32 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
         << messages.errors[1];
 }
 
+// A settings file that cannot be read is said in the status line, with the system's
+// reason; the look stays as it was.
+TEST_F(MainWindowTest, SettingsThatCannotBeLoadedAreSaidInTheStatusLine) {
+    open(64, 36);
+    studio.settings.Alpha = 33;
+    QDir(folder.path()).mkdir("folder.ini");
+    const auto statusLine = [this] { return window->findChild<QLabel*>("SeriesStatusLabel")->toolTip().toStdString(); };
+    const struct {
+        const char* label;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"missing", pathIn("gone.ini"), "No such file or directory"},
+        {"folder", pathIn("folder.ini"), "Is a directory"},
+        {"device", "/dev/null", "No such device"},
+    };
+    for (const auto& c : cases) {
+        files.answers = {c.path};
+        control<QAbstractButton>("SettingsLoadButton")->click();
+        EXPECT_EQ(statusLine(), "The settings could not be read from \"" + c.path + "\": " + c.reason + ".") << c.label;
+        EXPECT_EQ(studio.settings.Alpha, 33) << c.label;
+        EXPECT_EQ(control<QLabel>("AlphaLabel")->text(), "33") << c.label;
+    }
+    EXPECT_TRUE(messages.errors.empty()) << "said in the window's own line, not in a dialog";
+}
+
 // A hand-edited file's values beyond the controls' ranges are shown as far as the
 // controls can, kept in the record, and written back unchanged at exit.
 TEST_F(MainWindowTest, OutOfRangeValuesAreShownAndSavedBackUnchanged) {
