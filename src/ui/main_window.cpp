@@ -154,7 +154,7 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
         },
         this);
     lookStatus_ = new LookStatus(studio_, *seriesPanel_, [this](const core::Settings& scaled) {
-        changeLook(editing_->actionOf(core::LookActionKind::Choice, lookStatus_), [this, scaled] {
+        changeLook(editing_->actionOf(core::LookActionKind::Offer, lookStatus_), [this, scaled] {
             studio_.settings = scaled;
             showSettings();
             redraw();
