@@ -19,6 +19,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/program_identity.h"
 #include "support/temp_folder.h"
 #include "window_fixture.h"
 
@@ -94,7 +95,7 @@ class MainWindowTest : public WindowFixture {};
 
 TEST_F(MainWindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
     open(1, 1);
-    EXPECT_EQ(window->windowTitle(), "Stampello (Build 17)");
+    EXPECT_EQ(window->windowTitle(), QString::fromStdString(std::string(base::ProgramName) + " (" + base::ProgramBuild + ")"));
     std::vector<QWidget*> controls;
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         // The popup menu is a window; the scale caption shows only where the picture is scaled.
