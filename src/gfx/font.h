@@ -119,7 +119,7 @@ private:
     int standInFor(char32_t character);
     const GlyphBitmap& glyph(int face, std::uint32_t index, GlyphBitmap& scratch);
 
-    std::shared_ptr<FaceStore> store_;  // null for the stand-in font of no face
+    std::shared_ptr<FaceStore> store_;  // null for the default font made when no face opens
     int pixelSize_ = 0;
     int ascender_ = 0;
     int descender_ = 0;

@@ -214,8 +214,8 @@ std::string Outcome(const codec::Decoded& decoded) {
 // show as a difference), and a kept input without a pinned outcome fails.
 TEST(DamagedInput, KeptCrashersDecodeSafely) {
     const std::map<std::string, std::string> pinned = {
-        {"pixel_offset_inside_header.bmp", "@@1"},
-        {"rle8_delta_past_bottom.bmp", "@@2"},
+        {"pixel_offset_inside_header.bmp", "2 x 2 x 3"},
+        {"rle8_delta_past_bottom.bmp", "4 x 4 x 3"},
     };
     const std::filesystem::path folder = std::filesystem::path(STAMPELLO_FIXTURES) / "codec" / "crashers";
     ASSERT_TRUE(std::filesystem::is_directory(folder));
@@ -229,7 +229,10 @@ TEST(DamagedInput, KeptCrashersDecodeSafely) {
         ASSERT_NE(expected, pinned.end()) << name << " has no pinned outcome; it gave " << Outcome(decoded);
         EXPECT_EQ(Outcome(decoded), expected->second) << name;
         const codec::Decoded again = codec::DecodePicture(bytes);
-        if (decoded && again) EXPECT_EQ(decoded.value(), again.value()) << name;
+        EXPECT_EQ(Outcome(again), Outcome(decoded)) << name;
+        if (decoded && again) {
+            EXPECT_EQ(decoded.value(), again.value()) << name;
+        }
         ++files;
     }
     EXPECT_EQ(files, static_cast<int>(pinned.size())) << "every pinned input is kept";

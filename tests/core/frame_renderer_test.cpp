@@ -396,7 +396,9 @@ TEST(FrameRenderer, ExtremeSettingsDrawSafely) {
             EXPECT_EQ(first.canvas().height(), 300);
             EXPECT_EQ(first.canvas().channels(), 3);
             EXPECT_EQ(first.canvas(), second.canvas());
-            if (c.offPicture) EXPECT_EQ(first.canvas(), first.picture.image);
+            if (c.offPicture) {
+                EXPECT_EQ(first.canvas(), first.picture.image);
+            }
             first.output("99999");
             second.output("99999");
             EXPECT_EQ(first.canvas(), second.canvas());
