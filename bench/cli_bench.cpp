@@ -99,7 +99,10 @@ void BM_WindowCreate(benchmark::State& state) {
     }
     settings.xText = picture.width() / 2;
     settings.yText = picture.height() / 2;
-    io::LoadSettings(job.settingsPath, settings);
+    if (!io::LoadSettings(job.settingsPath, settings)) {
+        state.SkipWithError("the settings file does not load");
+        return;
+    }
     core::FrameRenderer renderer(settings, picture);
     renderer.setDpi(96);
     const core::RenderForOutput render = core::RenderForOutputWith(renderer);

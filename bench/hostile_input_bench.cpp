@@ -111,7 +111,7 @@ void LoadPicture(const std::string& path) {
 
 void LoadSettingsFile(const std::string& path) {
     core::Settings settings;
-    benchmark::DoNotOptimize(io::LoadSettingsWithReason(path, settings));
+    benchmark::DoNotOptimize(io::LoadSettings(path, settings).ok());
     benchmark::DoNotOptimize(settings.RangeStart);
 }
 

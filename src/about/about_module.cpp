@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "about/about_layout.h"
+#include "base/result.h"
 #include "io/read_file.h"
 #include "ui/dialog/layout_document.h"
 
@@ -87,10 +89,12 @@ void AboutModule::LoadPageText(const char* memText, const std::string& file, std
         dialog_->SetVisible(button, false);
         return;
     }
-    const auto bytes = io::ReadWholeFile(file, kPageFileLimit);
-    if (!bytes || bytes->empty()) return;
+    // A page file that cannot be read leaves its page as it was.
+    const base::Result<std::vector<std::uint8_t>> read = io::ReadWholeFile(file, kPageFileLimit);
+    if (!read || read.value().empty()) return;
     // Read whole and kept as it is, a byte-order mark included.
-    dialog_->SetText(editor, TextUpToZero(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    const std::vector<std::uint8_t>& bytes = read.value();
+    dialog_->SetText(editor, TextUpToZero(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // The clicked toggle has already changed its own state.

@@ -12,9 +12,11 @@
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/environment.h"
+#include "base/result.h"
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
@@ -105,22 +107,22 @@ std::optional<std::string> SettingsFileOf(const SeriesRequest& request) {
 }
 
 // The settings the window would hold after start-up with a picture of width × height and
-// the settings file, with the request's range and format over them. 0, else the system's
-// error number when the settings file cannot be read.
-int SettingsFor(const SeriesRequest& request, const std::optional<std::string>& settingsFile, int width, int height,
-                core::Settings& settings) {
-    settings = core::Settings();
+// the settings file, with the request's range and format over them; or the reason the
+// settings file cannot be read.
+base::Result<core::Settings> SettingsFor(const SeriesRequest& request, const std::optional<std::string>& settingsFile,
+                                         int width, int height) {
+    core::Settings settings;
     settings.xText = width / 2;
     settings.yText = height / 2;
     if (settingsFile) {
-        if (const int error = io::LoadSettingsWithReason(*settingsFile, settings); error != 0) return error;
+        if (const base::Result<void> loaded = io::LoadSettings(*settingsFile, settings); !loaded) return loaded.error();
     }
     if (request.range) {
         settings.RangeStart = request.range->start;
         settings.RangeStop = request.range->stop;
     }
     if (request.format) settings.Format = *request.format;
-    return 0;
+    return settings;
 }
 
 // The picture's OutputBase, moved into outputDir when there is one: the same names there.
@@ -181,13 +183,13 @@ public:
             messages_.Line(place + io::PictureLoadFailureText(load));
             return false;
         }
-        core::Settings settings;
-        if (const int error = SettingsFor(request_, settingsFile_, picture.width(), picture.height(), settings);
-            error != 0) {
+        base::Result<core::Settings> read = SettingsFor(request_, settingsFile_, picture.width(), picture.height());
+        if (!read) {
             messages_.Line(tag + "not written: the settings file " + *settingsFile_ +
-                           " can no longer be read: " + core::SystemReason(error));
+                           " can no longer be read: " + core::SystemReason(read.error()));
             return false;
         }
+        core::Settings settings = std::move(read).value();
         if (request_.designSize)
             settings = core::ScaledLook(settings, *request_.designSize, {picture.width(), picture.height()});
         const std::vector<std::string> files = core::SeriesFilePaths(settings, outputBase);
@@ -302,12 +304,13 @@ int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions&
     const std::optional<std::string> settingsFile = SettingsFileOf(request);
 
     // What would fail every picture alike is told once, before any picture is touched.
-    core::Settings anyPicture;
-    if (const int error = SettingsFor(request, settingsFile, 0, 0, anyPicture); error != 0) {
-        messages.Line("stampello: cannot read the settings file " + *settingsFile + ": " + core::SystemReason(error));
+    const base::Result<core::Settings> anyPicture = SettingsFor(request, settingsFile, 0, 0);
+    if (!anyPicture) {
+        messages.Line("stampello: cannot read the settings file " + *settingsFile + ": " +
+                      core::SystemReason(anyPicture.error()));
         return ExitFailure;
     }
-    if (const std::optional<std::string> reason = core::WhyNothingToWrite(anyPicture)) {
+    if (const std::optional<std::string> reason = core::WhyNothingToWrite(anyPicture.value())) {
         messages.Line("stampello: nothing to write: " + *reason);
         return ExitFailure;
     }

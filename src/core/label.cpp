@@ -5,9 +5,6 @@
 namespace core {
 namespace {
 
-// 22 zeros bound how many leading zeros can ever be added.
-constexpr std::string_view ZeroReservoir = "0000000000000000000000";
-
 bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }

@@ -46,7 +46,7 @@ bool WritesLastTextFile(const Settings& settings) {
 // How many digits the number part of the labels of first … last can have: each decimal
 // length of the range, cut or padded by `zero` as BuildLabel does.
 std::vector<std::int64_t> DigitCounts(const NumberSpan& numbers, std::int64_t zero) {
-    constexpr std::int64_t Reservoir = 22;  // BuildLabel's leading zeros
+    constexpr auto Reservoir = static_cast<std::int64_t>(ZeroReservoir.size());
     std::vector<std::int64_t> counts;
     const auto shortest = static_cast<std::int64_t>(std::to_string(numbers.first).size());
     const auto longest = static_cast<std::int64_t>(std::to_string(numbers.last).size());

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <optional>
 
 #include "core/settings.h"
@@ -34,6 +35,7 @@ enum class LookActionKind {
     Colour,      // a colour chooser's answer
     LoadedFile,  // a settings file read
     Offer,       // an offer the window makes and the user takes
+    End,         // no kind: one past the last, so that checks can walk every kind
 };
 
 enum class Joining {
@@ -55,6 +57,7 @@ inline constexpr JoinRule JoinRules[] = {
     {LookActionKind::Choice, Joining::Never},          {LookActionKind::Colour, Joining::Never},
     {LookActionKind::LoadedFile, Joining::Never},      {LookActionKind::Offer, Joining::Never},
 };
+static_assert(std::size(JoinRules) == static_cast<std::size_t>(LookActionKind::End), "a join rule for every kind");
 
 // How `kind` joins, from JoinRules.
 Joining JoiningOf(LookActionKind kind);

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <utility>
 
-#include "io/file_descriptor.h"
+#include "publish/file_descriptor.h"
 
 namespace io {
 namespace {
+
+using publish::FileDescriptor;
 
 // Non-blocking, so that opening a named pipe cannot wait for a writer; anything but a
 // regular file (pipe, device, folder) is refused before a byte is read. `status` gets
@@ -46,11 +48,12 @@ std::error_code ReadBlocks(int fd, const std::function<bool(std::span<const std:
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t limit) {
+base::Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t limit) {
     struct stat status {};
     std::error_code error;
     const FileDescriptor file = OpenRegularFile(path, status, error);
-    if (file.get() < 0 || static_cast<std::uint64_t>(status.st_size) > limit) return std::nullopt;
+    if (file.get() < 0) return error;
+    if (static_cast<std::uint64_t>(status.st_size) > limit) return std::make_error_code(std::errc::file_too_large);
 
     // The size is a hint only: the file may change while it is read.
     std::vector<std::uint8_t> bytes;
@@ -61,7 +64,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
         if (!tooLarge) bytes.insert(bytes.end(), block.begin(), block.end());
         return !tooLarge;
     });
-    if (error || tooLarge) return std::nullopt;
+    if (error) return error;
+    if (tooLarge) return std::make_error_code(std::errc::file_too_large);
     return bytes;
 }
 

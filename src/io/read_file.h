@@ -1,11 +1,10 @@
 #pragma once
 // Reading regular files. A path that does not exist, cannot be read, or is not a regular
-// file (a pipe would block, a device never ends) gives nothing.
+// file (a pipe would block, a device never ends) gives the reason instead of bytes.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -17,10 +16,11 @@ namespace io {
 
 inline constexpr std::size_t DefaultReadLimit = std::size_t{1} << 30;  // 1 GiB
 
-// The whole file in memory; nothing when it is larger than `limit` bytes (so a huge file
-// cannot exhaust memory).
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
-                                                       std::size_t limit = DefaultReadLimit);
+// The whole file in memory, or why not: the reasons of MapFile below, file_too_large also
+// when the file grows beyond `limit` bytes while it is read (so a huge file cannot
+// exhaust memory), or the system's reason from reading.
+[[nodiscard]] base::Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
+                                                                    std::size_t limit = DefaultReadLimit);
 
 // A regular file's bytes, mapped read-only: a page is read from the file only when it is
 // first touched, so a reader that stops early (a decoder at a picture's last row) pays

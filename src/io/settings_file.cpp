@@ -66,7 +66,7 @@ void AppendSingleLine(std::string& out, const std::string& text) {
 
 }  // namespace
 
-std::error_code SaveSettingsWithReason(const std::string& path, const core::Settings& settings) {
+base::Result<void> SaveSettings(const std::string& path, const core::Settings& settings) {
     std::string out = "\xEF\xBB\xBF\r\n";
     for (const Field& field : kFields) {
         out += field.key;
@@ -81,17 +81,17 @@ std::error_code SaveSettingsWithReason(const std::string& path, const core::Sett
     return publish::ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
 
-bool SaveSettings(const std::string& path, const core::Settings& settings) {
-    return !SaveSettingsWithReason(path, settings);
-}
-
 std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason) {
     return "The settings could not be saved to \"" + core::PrintableName(path) + "\": " + core::SystemReason(reason) + ".";
 }
 
+std::string SettingsLoadFailureText(const std::string& path, const std::error_code& reason) {
+    return "The settings could not be read from \"" + core::PrintableName(path) + "\": " + core::SystemReason(reason) + ".";
+}
+
 void RemoveSaveLeftovers(const std::string& path) { publish::RemoveLeftoversBeside(path); }
 
-int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
+base::Result<void> LoadSettings(const std::string& path, core::Settings& settings) {
     std::array<IniKey, std::size(kFields)> keys;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         keys[i] = {kFields[i].key, kFields[i].integer ? IniValueKind::Integer : IniValueKind::Text};
@@ -99,7 +99,7 @@ int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
     IniReader reader(keys, kTextByteLimit);
     const std::error_code error =
         ReadFileInBlocks(path, [&reader](std::span<const std::uint8_t> block) { return reader.Feed(block); });
-    if (error) return error.value();
+    if (error) return error;
     reader.Finish();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::optional<IniValue>& value = reader.Value(i);
@@ -110,11 +110,7 @@ int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
             settings.*kFields[i].text = std::string(CutText(value->text));
         }
     }
-    return 0;
-}
-
-bool LoadSettings(const std::string& path, core::Settings& settings) {
-    return LoadSettingsWithReason(path, settings) == 0;
+    return {};
 }
 
 std::span<const std::string_view> SettingsKeys() {

@@ -41,15 +41,15 @@ OutputFile::OutputFile(std::string target, ByteWriter writeBytes)
     buffer_.reserve(kBufferBytes);
 }
 
-bool OutputFile::Write(std::span<const std::uint8_t> bytes) {
-    if (error_) return false;
-    if (buffer_.size() + bytes.size() > kBufferBytes && Flush()) return false;
+base::Result<void> OutputFile::Write(std::span<const std::uint8_t> bytes) {
+    if (error_) return error_;
+    if (buffer_.size() + bytes.size() > kBufferBytes && Flush()) return error_;
     if (bytes.size() >= kBufferBytes) {
         error_ = writeBytes_(target_, temporary_->fd(), bytes);
-        return !error_;
+        return error_;
     }
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-    return true;
+    return {};
 }
 
 std::error_code OutputFile::Flush() {

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/result.h"
 #include "publish/temporary_file.h"
 
 namespace publish {
@@ -40,8 +41,9 @@ public:
     // The first failure met so far; empty while there is none.
     std::error_code error() const { return error_; }
 
-    // Appends bytes (buffered). Once a write has failed, does nothing and returns false.
-    [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes);
+    // Appends bytes (buffered); fails with the first failure so far, and once a write has
+    // failed does nothing more.
+    [[nodiscard]] base::Result<void> Write(std::span<const std::uint8_t> bytes);
     // Writes out what is buffered and brings the file to the disk; returns error().
     [[nodiscard]] std::error_code Finish();
     // Finishes, then renames the file over the target, or returns the reason it could

@@ -154,7 +154,7 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
         },
         this);
     lookStatus_ = new LookStatus(studio_, *seriesPanel_, [this](const core::Settings& scaled) {
-        changeLook(editing_->actionOf(core::LookActionKind::Choice, lookStatus_), [this, scaled] {
+        changeLook(editing_->actionOf(core::LookActionKind::Offer, lookStatus_), [this, scaled] {
             studio_.settings = scaled;
             showSettings();
             redraw();
@@ -384,10 +384,11 @@ FittedControls MainWindow::fittedControls() {
     return {*this, *mainCanvas_, *scaleCaption_, *createButton_, *aboutButton_};
 }
 
-void MainWindow::loadSettingsFile(const std::string& path) {
-    io::LoadSettings(path, studio_.settings);
+base::Result<void> MainWindow::loadSettingsFile(const std::string& path) {
+    const base::Result<void> loaded = io::LoadSettings(path, studio_.settings);
     showSettings();
     redraw();
+    return loaded;
 }
 
 void MainWindow::showSlider(QSlider* slider, QLabel* label, std::int64_t value) {
@@ -476,14 +477,16 @@ void MainWindow::saveSettingsAs() {
 }
 
 void MainWindow::saveSettingsTo(const std::string& path) {
-    if (const std::error_code reason = io::SaveSettingsWithReason(path, studio_.settings))
-        messages_.showError(io::SettingsSaveFailureText(path, reason));
+    if (const base::Result<void> saved = io::SaveSettings(path, studio_.settings); !saved)
+        messages_.showError(io::SettingsSaveFailureText(path, saved.error()));
 }
 
 void MainWindow::loadSettingsFrom() {
     const std::string chosen = files_.chooseOpenFile(ChooserTitle, std::string(), SettingsFilters);
     if (chosen.empty()) return;
-    loadSettingsFile(chosen);  // redraws
+    // Said in the status line, which the next action clears: nothing needs an answer.
+    if (const base::Result<void> loaded = loadSettingsFile(chosen); !loaded)  // redraws
+        showStatus(io::SettingsLoadFailureText(chosen, loaded.error()));
 }
 
 void MainWindow::shutDown() {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "core/canvas_control.h"
 #include "core/colour_chooser.h"
 #include "core/frame_renderer.h"
@@ -79,9 +80,9 @@ public:
     // it ends whole on that area. Ends with a redraw.
     void RefitWindow();
 
-    // Reads a settings file into the record (a missing one changes nothing), shows every
-    // value in the controls and redraws.
-    void loadSettingsFile(const std::string& path);
+    // Reads a settings file into the record (one that cannot be read changes nothing and
+    // fails with the reason), shows every value in the controls and redraws.
+    base::Result<void> loadSettingsFile(const std::string& path);
 
     // Sets every control from the record without raising an event; a value outside a
     // control's range shows what the control can, while its value label shows the value.

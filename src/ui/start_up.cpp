@@ -31,7 +31,8 @@ std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& file
     auto window = std::make_unique<MainWindow>(studio, files, colours, messages);
     window->fillLists(gfx::InstalledFontList());
     window->RefitWindow();
-    window->loadSettingsFile(studio.defaultSettingsPath);  // redraws
+    // Before the first close there is no settings file to read: the defaults stand.
+    static_cast<void>(window->loadSettingsFile(studio.defaultSettingsPath));  // redraws
     return window;
 }
 

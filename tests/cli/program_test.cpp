@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/program_identity.h"
 #include "series_files.h"
 #include "support/temp_folder.h"
 
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[1/2] pic.png: 2 files written\n[2/2] Cannot open \"gone.png\": No such file or directory.\n"},
         StatusCase{"usage_error", {"--create", "pic.png", "--format", "gif"}, 2, "", "stampello: --format \"gif\""},
         StatusCase{"no_picture", {"--create"}, 2, "", "stampello: --create needs at least one PICTURE"},
-        StatusCase{"version", {"--version"}, 0, "Stampello (Build 17)\n", ""}),
+        StatusCase{"version", {"--version"}, 0, std::string(base::ProgramName) + " (" + base::ProgramBuild + ")" + "\n", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Calls that would open the window, or have a mistake, end at once with status 2 and their

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/program_identity.h"
 #include "cli/command_line_main.h"
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
@@ -369,7 +370,7 @@ TEST_F(CommandLineRunTest, UsageErrorsExitWithTwoAndWriteNothing) {
 
 TEST_F(CommandLineRunTest, VersionIsTheAboutDialogsNameAndBuild) {
     EXPECT_EQ(Run({"--version"}), ExitSuccess);
-    EXPECT_EQ(out.str(), "Stampello (Build 17)\n");
+    EXPECT_EQ(out.str(), std::string(base::ProgramName) + " (" + base::ProgramBuild + ")" + "\n");
     EXPECT_EQ(err.str(), "");
 }
 

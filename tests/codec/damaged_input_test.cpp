@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "codec/decode_picture.h"
@@ -194,20 +196,46 @@ TEST(DamagedInput, EveryTruncationFailsCleanlyOrKeepsTheSize) {
     }
 }
 
-// Inputs that once broke a decoder, kept so they stay harmless.
+// What decoding gave, in words a test can compare: the refusal's kind and place, or the
+// picture's size.
+std::string Outcome(const codec::Decoded& decoded) {
+    if (decoded) {
+        const gfx::Image& image = decoded.value();
+        return std::to_string(image.width()) + " x " + std::to_string(image.height()) + " x " +
+               std::to_string(image.channels());
+    }
+    const codec::DecodeError& error = decoded.error();
+    static const char* const kKinds[] = {"not a picture", "damaged", "too large", "unsupported"};
+    return std::string(kKinds[static_cast<int>(error.kind)]) + (error.where.empty() ? "" : ": " + error.where);
+}
+
+// Inputs that once broke a decoder, kept so they stay harmless: each gives the outcome
+// pinned for it, the same bytes on a second decode (a read of memory never written would
+// show as a difference), and a kept input without a pinned outcome fails.
 TEST(DamagedInput, KeptCrashersDecodeSafely) {
+    const std::map<std::string, std::string> pinned = {
+        {"pixel_offset_inside_header.bmp", "2 x 2 x 3"},
+        {"rle8_delta_past_bottom.bmp", "4 x 4 x 3"},
+    };
     const std::filesystem::path folder = std::filesystem::path(STAMPELLO_FIXTURES) / "codec" / "crashers";
     ASSERT_TRUE(std::filesystem::is_directory(folder));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         const codec::Decoded decoded = codec::DecodePicture(bytes);
-        EXPECT_TRUE(!decoded || (decoded.value().width() <= 16384 && decoded.value().height() <= 16384))
-            << entry.path();
+        const auto expected = pinned.find(name);
+        ASSERT_NE(expected, pinned.end()) << name << " has no pinned outcome; it gave " << Outcome(decoded);
+        EXPECT_EQ(Outcome(decoded), expected->second) << name;
+        const codec::Decoded again = codec::DecodePicture(bytes);
+        EXPECT_EQ(Outcome(again), Outcome(decoded)) << name;
+        if (decoded && again) {
+            EXPECT_EQ(decoded.value(), again.value()) << name;
+        }
         ++files;
     }
-    EXPECT_GT(files, 0);
+    EXPECT_EQ(files, static_cast<int>(pinned.size())) << "every pinned input is kept";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -315,41 +316,43 @@ TEST_P(BatchWriterTest, FullDiskEndsTheSeries) {
     EXPECT_EQ(Written(), written) << "nothing else is left in the folder";
 }
 
-// A writer that fails halfway through file 2 leaves the old file 2 as it was, reports
-// the system's reason, and the series goes on.
-TEST_P(BatchWriterTest, WriteFailingMidFileKeepsTheOldFile) {
-    const std::string old = root.Write("clips/ep.00002.png", "the old picture");
-    FailWritesTo("ep.00002.png", EIO);
-    const SeriesReport report = Run(Range(1, 3));
-    EXPECT_EQ(testing_support::ReadText(old), "the old picture");
-    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}));
-    EXPECT_EQ(report.written, 3);
-    EXPECT_FALSE(report.abortError);
-    ASSERT_EQ(outcomes.size(), 4u);
-    EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
-    EXPECT_EQ(outcomes[1].error, std::errc::io_error);
-    EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
-}
-
-// An encoder that throws (here out of memory on the second file, std::bad_alloc as a
-// very large frame would) fails that file with the reason; the series goes on, leaves no
-// temporary file, and every thread of the pool is joined before WriteSeries returns.
-TEST_P(BatchWriterTest, EncoderThatThrowsFailsItsFileOnly) {
-    const std::string old = root.Write("clips/ep.00002.png", "the old picture");
-    writeBytes = [](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+// A file that cannot be written fails alone: a writer failing halfway through file 2, or
+// an encoder throwing there (out of memory, std::bad_alloc as a very large frame would).
+// The old file 2 stays as it was, the file's outcome gives the reason, the series goes on
+// and leaves no temporary file, and every thread of the pool is joined before WriteSeries
+// returns.
+TEST_P(BatchWriterTest, AFileThatCannotBeWrittenFailsAlone) {
+    const auto throwOnSecond = [](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
         if (target.ends_with("ep.00002.png")) throw std::bad_alloc();
         return publish::WriteToFile(target, fd, bytes);
     };
-    const SeriesReport report = Run(Range(1, 3));
-    EXPECT_EQ(testing_support::ReadText(old), "the old picture");
-    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}))
-        << "no temporary file is left";
-    EXPECT_EQ(report.written, 3);
-    EXPECT_EQ(report.failed, 1);
-    ASSERT_EQ(outcomes.size(), 4u);
-    EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
-    EXPECT_EQ(outcomes[1].error, std::errc::not_enough_memory);
-    EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
+    const struct {
+        const char* label;
+        std::function<void()> breakFileTwo;
+        std::errc reason;
+    } cases[] = {
+        {"write failing mid-file", [this] { FailWritesTo("ep.00002.png", EIO); }, std::errc::io_error},
+        {"encoder throwing", [&] { writeBytes = throwOnSecond; }, std::errc::not_enough_memory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(Clips());
+        std::filesystem::create_directory(Clips());
+        outcomes.clear();
+        const std::string old = root.Write("clips/ep.00002.png", "the old picture");
+        c.breakFileTwo();
+        const SeriesReport report = Run(Range(1, 3));
+        EXPECT_EQ(testing_support::ReadText(old), "the old picture");
+        EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}))
+            << "no temporary file is left";
+        EXPECT_EQ(report.written, 3);
+        EXPECT_EQ(report.failed, 1);
+        EXPECT_FALSE(report.abortError);
+        ASSERT_EQ(outcomes.size(), 4u);
+        EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
+        EXPECT_EQ(outcomes[1].error, c.reason);
+        EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
+    }
 }
 
 // A link named like a file of the series is replaced by the file; the file it pointed

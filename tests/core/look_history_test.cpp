@@ -104,9 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Joins, testing::ValuesIn(JoinCases),
                          [](const testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
 
 TEST(LookHistory, EveryKindHasARule) {
-    for (LookActionKind kind :
-         {LookActionKind::Drag, LookActionKind::Wheel, LookActionKind::Typing, LookActionKind::Keys,
-          LookActionKind::Choice, LookActionKind::Colour, LookActionKind::LoadedFile, LookActionKind::Offer}) {
+    for (int k = 0; k < static_cast<int>(LookActionKind::End); ++k) {
+        const auto kind = static_cast<LookActionKind>(k);
         int rules = 0;
         for (const JoinRule& rule : JoinRules) rules += rule.kind == kind ? 1 : 0;
         EXPECT_EQ(rules, 1) << static_cast<int>(kind);

@@ -15,7 +15,7 @@ import os
 import shutil
 import sys
 
-from stampello_driver import ABOUT_TITLE, MAIN_TITLE, DriverError, Session, exit_status, wait_until
+from stampello_driver import ABOUT_TITLE, DriverError, Session, exit_status, wait_until
 
 PICTURE_WIDTH, PICTURE_HEIGHT = 64, 36
 PICK_AT = (2, 2)
@@ -87,7 +87,7 @@ def main(program, fixture):
 
         session.start()
         session.choose_file(picture)
-        window = session.find_window(MAIN_TITLE)
+        window = session.find_window(session.main_title)
         _, _, width, height = session.geometry(window)
         if (width, height) != (PICTURE_WIDTH + 280, 730):
             raise DriverError("window is %d x %d" % (width, height))

@@ -17,7 +17,7 @@ import shutil
 import sys
 import time
 
-from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, exit_status, wait_until
+from stampello_driver import CHOOSER_TITLE, DriverError, Session, exit_status, wait_until
 
 MESSAGE_TITLE = CHOOSER_TITLE  # questions and messages carry the program's name too
 RANGE_STOP_MIDDLE = (222, 330)  # RangeStopSpin spans x 185 … 260, y 320 … 340
@@ -68,7 +68,7 @@ def main(program, fixture):
 
         session.start()
         session.choose_file(picture)
-        window = session.find_window(MAIN_TITLE)
+        window = session.find_window(session.main_title)
         _, _, _, height = session.geometry(window)
         create = create_button_middle(height)
 

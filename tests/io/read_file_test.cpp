@@ -21,20 +21,28 @@ TEST(ReadWholeFile, ReadsEveryByteOfAFileLargerThanOneChunk) {
     std::vector<std::uint8_t> written(200000);
     for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<std::uint8_t>(i * 7);
     const std::string path = folder.Write("large.bin", written);
-    EXPECT_EQ(ReadWholeFile(path), written);
-    EXPECT_EQ(ReadWholeFile(path, 199999), std::nullopt);
+    const base::Result<std::vector<std::uint8_t>> read = ReadWholeFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.value(), written);
+    EXPECT_EQ(base::ErrorOf(ReadWholeFile(path, 199999)), std::errc::file_too_large);
 }
 
-TEST(ReadWholeFile, AnythingButARegularFileGivesNothing) {
-    EXPECT_EQ(ReadWholeFile("/nonexistent/stampello/file"), std::nullopt);
+TEST(ReadWholeFile, SaysWhyAnythingButARegularFileGivesNoBytes) {
     const testing_support::TempFolder folder;
-    EXPECT_EQ(ReadWholeFile(folder.path().string()), std::nullopt);
-    EXPECT_EQ(ReadWholeFile("/dev/zero"), std::nullopt) << "a device that never ends";
-
     // A named pipe without a writer: reading it must neither block nor give a picture.
     const std::string pipe = folder / "no-writer.fifo";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(ReadWholeFile(pipe), std::nullopt);
+    const struct {
+        const char* label;
+        std::string path;
+        std::errc reason;
+    } cases[] = {
+        {"missing", "/nonexistent/stampello/file", std::errc::no_such_file_or_directory},
+        {"folder", folder.path().string(), std::errc::is_a_directory},
+        {"a device that never ends", "/dev/zero", std::errc::no_such_device},
+        {"pipe", pipe, std::errc::no_such_device},
+    };
+    for (const auto& c : cases) EXPECT_EQ(base::ErrorOf(ReadWholeFile(c.path)), c.reason) << c.label;
 }
 
 TEST(MapFile, SaysWhyAFileCannotBeRead) {

@@ -153,11 +153,12 @@ TEST_F(SettingsFileTest, FilesThatLoadNothing) {
         EXPECT_EQ(s, DefaultsFor640x360()) << c.label;
     }
     core::Settings s = DefaultsFor640x360();
-    EXPECT_FALSE(LoadSettings(folder_ / "missing.ini", s));
-    EXPECT_EQ(LoadSettingsWithReason(folder_ / "missing.ini", s), ENOENT);
-    EXPECT_EQ(LoadSettingsWithReason(folder_.path().string(), s), EISDIR);
-    EXPECT_EQ(LoadSettingsWithReason("/dev/null", s), ENODEV);
+    EXPECT_EQ(base::ErrorOf(LoadSettings(folder_ / "missing.ini", s)), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(base::ErrorOf(LoadSettings(folder_.path().string(), s)), std::errc::is_a_directory);
+    EXPECT_EQ(base::ErrorOf(LoadSettings("/dev/null", s)), std::errc::no_such_device);
     EXPECT_EQ(s, DefaultsFor640x360());
+    EXPECT_EQ(SettingsLoadFailureText("night\x1b[2J.ini", std::make_error_code(std::errc::permission_denied)),
+              "The settings could not be read from \"night\\x1b[2J.ini\": Permission denied.");
 }
 
 TEST_F(SettingsFileTest, HandEditedFileIsReadFieldByField) {
@@ -311,11 +312,11 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
 
     const std::string folderInTheWay = folder_ / "folder.ini";
     fs::create_directory(folderInTheWay);
-    EXPECT_EQ(SaveSettingsWithReason(folderInTheWay, core::Settings{}), std::errc::is_a_directory);
+    EXPECT_EQ(base::ErrorOf(SaveSettings(folderInTheWay, core::Settings{})), std::errc::is_a_directory);
     EXPECT_TRUE(fs::is_directory(folderInTheWay));
 
     const std::string inMissingFolder = folder_ / "no/such/folder.ini";
-    const std::error_code missingFolder = SaveSettingsWithReason(inMissingFolder, core::Settings{});
+    const std::error_code missingFolder = base::ErrorOf(SaveSettings(inMissingFolder, core::Settings{}));
     EXPECT_EQ(missingFolder, std::errc::no_such_file_or_directory);
     EXPECT_EQ(SettingsSaveFailureText(inMissingFolder, missingFolder),
               "The settings could not be saved to \"" + inMissingFolder + "\": No such file or directory.");
@@ -353,11 +354,11 @@ TEST_F(SettingsFileTest, SaveWritesTheFileALinkLeadsTo) {
 
     fs::create_symlink("loop-b.ini", folder_ / "loop-a.ini");
     fs::create_symlink("loop-a.ini", folder_ / "loop-b.ini");
-    EXPECT_EQ(SaveSettingsWithReason(folder_ / "loop-a.ini", core::Settings{}), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(base::ErrorOf(SaveSettings(folder_ / "loop-a.ini", core::Settings{})), std::errc::too_many_symbolic_link_levels);
 
     const std::string dangling = folder_ / "dangling.ini";
     fs::create_symlink("sub/made.ini", dangling);
-    const std::error_code refused = SaveSettingsWithReason(dangling, core::Settings{});
+    const std::error_code refused = base::ErrorOf(SaveSettings(dangling, core::Settings{}));
     EXPECT_EQ(SettingsSaveFailureText(dangling, refused),
               "The settings could not be saved to \"" + dangling + "\": Symbolic link to a file that does not exist.");
     EXPECT_FALSE(fs::exists(folder_ / "sub/made.ini"));

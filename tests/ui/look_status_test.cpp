@@ -1,20 +1,15 @@
 // The window's checks of the look: the status line while the look is made, the offer to
-// scale the label to a new picture, the questions before a series, and another folder
-// where the folder refuses.
+// scale the label to a new picture, and labels that would draw nothing asked about before
+// a series.
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/output_format.h"
-#include "core/series_course.h"
-#include "support/temp_folder.h"
 #include "window_fixture.h"
 
 namespace {
@@ -32,10 +27,7 @@ protected:
 
     QPushButton* createButton() const { return control<QPushButton>("CreateButton"); }
     QLabel* status() const { return control<QLabel>("SeriesStatusLabel"); }
-    QStringList writtenIn(const QString& path) const {
-        return QDir(path).entryList({"picture.*"}, QDir::Files, QDir::Name);
-    }
-    QStringList written() const { return writtenIn(folder.path()); }
+    QStringList written() const { return QDir(folder.path()).entryList({"picture.*"}, QDir::Files, QDir::Name); }
 
     // A blank picture file of width × height in the fixture's folder.
     std::string pictureFile(const char* name, int width, int height) const {
@@ -124,80 +116,6 @@ TEST_F(LookStatusTest, ASmallerPictureOffersToScaleTheLabelAndIgnoredChangesNoth
     files.answers = {pictureFile("same.png", 640, 360)};
     control<QPushButton>("LoadImageButton")->click();
     EXPECT_FALSE(status()->text().contains("Scale"));
-}
-
-TEST_F(LookStatusTest, AFolderThatRefusesOffersAnotherFromTheFailureMessage) {
-    // Stands in for a read-only folder: every file there fails; elsewhere files are written.
-    const std::string refusing = QDir(folder.path()).absolutePath().toStdString();
-    writeSeries = [refusing](const core::Settings& settings, std::string_view outputBase, const core::RenderForOutput& render,
-                             const core::SeriesHooks& hooks, int threads) {
-        if (!outputBase.starts_with(refusing + "/")) return core::WriteSeriesToFiles(settings, outputBase, render, hooks, threads);
-        core::SeriesReport report;
-        for (const std::string& path : core::SeriesFilePaths(settings, outputBase)) {
-            hooks.fileDone({path, std::make_error_code(std::errc::read_only_file_system)});
-            ++report.failed;
-        }
-        return report;
-    };
-    testing_support::TempFolder other;
-    openSmallSeries();
-    messages.choices = {0};  // "Write to Another Folder…"
-    files.answers = {other.path().string()};
-    createButton()->click();
-
-    ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{core::AnotherFolderChoice, "Close"}));
-    EXPECT_NE(messages.questions[0].question.find("picture.00001.png: Read-only file system"), std::string::npos);
-    ASSERT_EQ(files.requests.size(), 1u);
-    EXPECT_TRUE(files.requests[0].folder);
-    EXPECT_EQ(files.requests[0].preset, refusing);
-    EXPECT_EQ(writtenIn(QString::fromStdString(other.path().string())), SeriesFiles);
-    EXPECT_TRUE(written().isEmpty());
-    EXPECT_TRUE(status()->toolTip().startsWith(QString::fromStdString("4 files written to " + other.path().string())));
-}
-
-TEST_F(LookStatusTest, TheOverwriteQuestionOffersAnotherFolder) {
-    testing_support::TempFolder other;
-    openSmallSeries();
-    std::ofstream(pathIn("picture.00002.png"), std::ios::binary) << "old";
-    messages.choices = {1};
-    files.answers = {other.path().string()};
-    createButton()->click();
-
-    ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_EQ(messages.questions[0].choices,
-              (std::vector<std::string>{"&Replace", core::AnotherFolderChoice, "Cancel"}));
-    EXPECT_EQ(writtenIn(QString::fromStdString(other.path().string())), SeriesFiles);
-    EXPECT_EQ(testing_support::ReadText(pathIn("picture.00002.png")), "old");
-    EXPECT_EQ(written(), QStringList{"picture.00002.png"});
-
-    // A cancelled folder chooser writes nothing.
-    std::filesystem::remove_all(other.path() / "picture.00001.png");
-    messages.choices = {1};
-    createButton()->click();
-    EXPECT_EQ(written(), QStringList{"picture.00002.png"});
-}
-
-TEST_F(LookStatusTest, ALastTextWithoutAFileIsSaidAtTheEnd) {
-    openSmallSeries();
-    studio.settings.LastText = "00002";
-    createButton()->click();
-    EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png"}));
-    EXPECT_TRUE(status()->toolTip().endsWith(
-        "No file for the last text \"00002\": that name belongs to the file of number 2 of this series."))
-        << status()->toolTip().toStdString();
-}
-
-TEST_F(LookStatusTest, ALongSeriesAsksFirst) {
-    openSmallSeries();
-    studio.settings.RangeStart = 0;
-    studio.settings.RangeStop = 99999;
-    createButton()->click();  // the script cancels
-    ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_TRUE(messages.questions[0].question.starts_with("This series writes 100,001 files, about "))
-        << messages.questions[0].question;
-    EXPECT_TRUE(messages.questions[0].question.ends_with(". Write them?"));
-    EXPECT_TRUE(written().isEmpty());
 }
 
 }  // namespace

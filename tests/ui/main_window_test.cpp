@@ -19,6 +19,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/program_identity.h"
 #include "support/temp_folder.h"
 #include "window_fixture.h"
 
@@ -94,7 +95,7 @@ class MainWindowTest : public WindowFixture {};
 
 TEST_F(MainWindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
     open(1, 1);
-    EXPECT_EQ(window->windowTitle(), "Stampello (Build 17)");
+    EXPECT_EQ(window->windowTitle(), QString::fromStdString(std::string(base::ProgramName) + " (" + base::ProgramBuild + ")"));
     std::vector<QWidget*> controls;
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         // The popup menu is a window; the scale caption shows only where the picture is scaled.
@@ -467,6 +468,32 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
     EXPECT_EQ(messages.errors[1].rfind("The settings could not be saved to \"" + studio.defaultSettingsPath + "\": ", 0),
               0u)
         << messages.errors[1];
+}
+
+// A settings file that cannot be read is said in the status line, with the system's
+// reason; the look stays as it was.
+TEST_F(MainWindowTest, SettingsThatCannotBeLoadedAreSaidInTheStatusLine) {
+    open(64, 36);
+    studio.settings.Alpha = 33;
+    QDir(folder.path()).mkdir("folder.ini");
+    const auto statusLine = [this] { return window->findChild<QLabel*>("SeriesStatusLabel")->toolTip().toStdString(); };
+    const struct {
+        const char* label;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"missing", pathIn("gone.ini"), "No such file or directory"},
+        {"folder", pathIn("folder.ini"), "Is a directory"},
+        {"device", "/dev/null", "No such device"},
+    };
+    for (const auto& c : cases) {
+        files.answers = {c.path};
+        control<QAbstractButton>("SettingsLoadButton")->click();
+        EXPECT_EQ(statusLine(), "The settings could not be read from \"" + c.path + "\": " + c.reason + ".") << c.label;
+        EXPECT_EQ(studio.settings.Alpha, 33) << c.label;
+        EXPECT_EQ(control<QLabel>("AlphaLabel")->text(), "33") << c.label;
+    }
+    EXPECT_TRUE(messages.errors.empty()) << "said in the window's own line, not in a dialog";
 }
 
 // A hand-edited file's values beyond the controls' ranges are shown as far as the

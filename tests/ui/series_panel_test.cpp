@@ -20,6 +20,7 @@
 #include "codec/decode_picture.h"
 #include "core/output_names.h"
 #include "core/series_course.h"
+#include "core/series_plan.h"
 #include "core/series_size.h"
 #include "support/temp_folder.h"
 #include "window_fixture.h"
@@ -71,7 +72,10 @@ protected:
         return count;
     }
 
-    QStringList written() const { return QDir(folder.path()).entryList({"picture.*"}, QDir::AllEntries, QDir::Name); }
+    QStringList writtenIn(const QString& path) const {
+        return QDir(path).entryList({"picture.*"}, QDir::AllEntries, QDir::Name);
+    }
+    QStringList written() const { return writtenIn(folder.path()); }
 
     std::vector<FrameSeen> frames;
     bool lastRedrawWhileBusy = false;
@@ -251,6 +255,82 @@ TEST_F(SeriesPanelTest, SettingsThatWriteNothingSaySoWithoutDrawing) {
     EXPECT_TRUE(frames.empty());
     ASSERT_EQ(messages.errors.size(), 1u);
     EXPECT_EQ(messages.errors[0], "Nothing to write: the format (number 7) has no writer. Choose one in the Format list.");
+    EXPECT_TRUE(written().isEmpty());
+}
+
+const QStringList SeriesFiles = {"picture.00001.png", "picture.00002.png", "picture.00003.png", "picture.End.png"};
+
+TEST_F(SeriesPanelTest, AFolderThatRefusesOffersAnotherFromTheFailureMessage) {
+    // Stands in for a read-only folder: every file there fails; elsewhere files are written.
+    const std::string refusing = QDir(folder.path()).absolutePath().toStdString();
+    writeSeries = [refusing](const core::Settings& settings, std::string_view outputBase, const core::RenderForOutput& render,
+                             const core::SeriesHooks& hooks, int threads) {
+        if (!outputBase.starts_with(refusing + "/")) return core::WriteSeriesToFiles(settings, outputBase, render, hooks, threads);
+        core::SeriesReport report;
+        for (const std::string& path : core::SeriesFilePaths(settings, outputBase)) {
+            hooks.fileDone({path, std::make_error_code(std::errc::read_only_file_system)});
+            ++report.failed;
+        }
+        return report;
+    };
+    testing_support::TempFolder other;
+    openForSeries(3);
+    messages.choices = {0};  // "Write to Another Folder…"
+    files.answers = {other.path().string()};
+    createButton()->click();
+
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{core::AnotherFolderChoice, "Close"}));
+    EXPECT_NE(messages.questions[0].question.find("picture.00001.png: Read-only file system"), std::string::npos);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_TRUE(files.requests[0].folder);
+    EXPECT_EQ(files.requests[0].preset, refusing);
+    EXPECT_EQ(writtenIn(QString::fromStdString(other.path().string())), SeriesFiles);
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_TRUE(statusLine().startsWith(QString::fromStdString("4 files written to " + other.path().string())));
+}
+
+TEST_F(SeriesPanelTest, TheOverwriteQuestionOffersAnotherFolder) {
+    testing_support::TempFolder other;
+    openForSeries(3);
+    std::ofstream(pathIn("picture.00002.png"), std::ios::binary) << "old";
+    messages.choices = {1};
+    files.answers = {other.path().string()};
+    createButton()->click();
+
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].choices,
+              (std::vector<std::string>{"&Replace", core::AnotherFolderChoice, "Cancel"}));
+    EXPECT_EQ(writtenIn(QString::fromStdString(other.path().string())), SeriesFiles);
+    EXPECT_EQ(testing_support::ReadText(pathIn("picture.00002.png")), "old");
+    EXPECT_EQ(written(), QStringList{"picture.00002.png"});
+
+    // A cancelled folder chooser writes nothing.
+    std::filesystem::remove_all(other.path() / "picture.00001.png");
+    messages.choices = {1};
+    createButton()->click();
+    EXPECT_EQ(written(), QStringList{"picture.00002.png"});
+}
+
+TEST_F(SeriesPanelTest, ALastTextWithoutAFileIsSaidAtTheEnd) {
+    openForSeries(3);
+    studio.settings.LastText = "00002";
+    createButton()->click();
+    EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png"}));
+    // The sentence itself is the series' own (see core/series_plan.h).
+    const std::string why = *core::WhyLastTextIsNotWritten(studio.settings);
+    EXPECT_TRUE(statusLine().endsWith(QString::fromStdString(why + "."))) << statusLine().toStdString();
+}
+
+TEST_F(SeriesPanelTest, ALongSeriesAsksFirst) {
+    openForSeries(3);
+    studio.settings.RangeStart = 0;
+    studio.settings.RangeStop = 99999;
+    createButton()->click();  // the script cancels
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_TRUE(messages.questions[0].question.starts_with("This series writes 100,001 files, about "))
+        << messages.questions[0].question;
+    EXPECT_TRUE(messages.questions[0].question.ends_with(". Write them?"));
     EXPECT_TRUE(written().isEmpty());
 }
 
