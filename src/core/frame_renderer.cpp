@@ -185,6 +185,8 @@ void FrameRenderer::setExampleSlider(int position) {
     state_->exampleSlider = position;
 }
 
+double FrameRenderer::dpi() const { return state_->dpi; }
+
 void FrameRenderer::setDpi(double dpi) {
     state_->dpi = dpi;
 }

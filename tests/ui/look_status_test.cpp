@@ -54,7 +54,7 @@ TEST_F(LookStatusTest, LabelsThatWouldDrawNothingAreAskedAboutAndNotWrittenByDef
     window->redraw();
     EXPECT_EQ(status()->text(), "The label lies outside the picture");
 
-    createButton()->click();  // the script answers with the default: do not write
+    createSeries();  // the script answers with the default: do not write
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.questions[0].question,
               "4 frames of this series would carry no label: the label lies outside the picture (anchor at 1650, 900; "
@@ -62,7 +62,7 @@ TEST_F(LookStatusTest, LabelsThatWouldDrawNothingAreAskedAboutAndNotWrittenByDef
     EXPECT_TRUE(written().isEmpty());
 
     messages.answers = {true};
-    createButton()->click();
+    createSeries();
     EXPECT_EQ(messages.questions.size(), 2u);
     EXPECT_EQ(written(), SeriesFiles);
 }
@@ -143,7 +143,7 @@ TEST_F(LookStatusTest, AFolderThatRefusesOffersAnotherFromTheFailureMessage) {
     openSmallSeries();
     messages.choices = {0};  // "Write to Another Folder…"
     files.answers = {other.path().string()};
-    createButton()->click();
+    createSeries();
 
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{core::AnotherFolderChoice, "Close"}));
@@ -162,7 +162,7 @@ TEST_F(LookStatusTest, TheOverwriteQuestionOffersAnotherFolder) {
     std::ofstream(pathIn("picture.00002.png"), std::ios::binary) << "old";
     messages.choices = {1};
     files.answers = {other.path().string()};
-    createButton()->click();
+    createSeries();
 
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.questions[0].choices,
@@ -174,14 +174,14 @@ TEST_F(LookStatusTest, TheOverwriteQuestionOffersAnotherFolder) {
     // A cancelled folder chooser writes nothing.
     std::filesystem::remove_all(other.path() / "picture.00001.png");
     messages.choices = {1};
-    createButton()->click();
+    createSeries();
     EXPECT_EQ(written(), QStringList{"picture.00002.png"});
 }
 
 TEST_F(LookStatusTest, ALastTextWithoutAFileIsSaidAtTheEnd) {
     openSmallSeries();
     studio.settings.LastText = "00002";
-    createButton()->click();
+    createSeries();
     EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png"}));
     EXPECT_TRUE(status()->toolTip().endsWith(
         "No file for the last text \"00002\": that name belongs to the file of number 2 of this series."))
@@ -192,7 +192,7 @@ TEST_F(LookStatusTest, ALongSeriesAsksFirst) {
     openSmallSeries();
     studio.settings.RangeStart = 0;
     studio.settings.RangeStop = 99999;
-    createButton()->click();  // the script cancels
+    createSeries();  // the script cancels
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_TRUE(messages.questions[0].question.starts_with("This series writes 100,001 files, about "))
         << messages.questions[0].question;
