@@ -14,6 +14,7 @@
 #include "core/output_names.h"
 #include "core/output_render.h"
 #include "core/label_check.h"
+#include "core/message_words.h"
 #include "core/series_size.h"
 #include "ui/canvas_widget.h"
 #include "ui/series_gate.h"
@@ -50,13 +51,16 @@ SeriesPanel::SeriesPanel(QWidget& window, QPushButton& button, CanvasWidget& can
     placeStatusLine();
 
     gate_ = new SeriesGate(window_, button_);
-    connect(gate_, &SeriesGate::stopAsked, this, [this] { course_.RequestStop(); });
+    connect(gate_, &SeriesGate::stopAsked, this, &SeriesPanel::stop);
     connect(gate_, &SeriesGate::closeAsked, this, [this] {
         closeAsked_ = true;
-        course_.RequestStop();
+        stop();
     });
     thread_ = new SeriesThread(this);
-    connect(thread_, &SeriesThread::progressed, status_, &QLabel::setText);
+    connect(thread_, &SeriesThread::progressed, this, [this](const QString& progress) {
+        // A count still on its way from the series' thread does not hide the stop.
+        if (!stopping_) status_->setText(progress);
+    });
     connect(thread_, &SeriesThread::frameReady, this, &SeriesPanel::showFrame);
     connect(thread_, &SeriesThread::ended, this, &SeriesPanel::seriesWritten);
     connect(&button_, &QPushButton::clicked, this, &SeriesPanel::buttonClicked);
@@ -70,10 +74,17 @@ SeriesPanel::~SeriesPanel() {
 void SeriesPanel::buttonClicked() {
     // A click while the series runs has passed the gate: it means "Stop".
     if (course_.running()) {
-        course_.RequestStop();
+        stop();
         return;
     }
     writeSeries();
+}
+
+void SeriesPanel::stop() {
+    if (!course_.running()) return;
+    course_.RequestStop();
+    stopping_ = true;
+    status_->setText(QString::fromUtf8(core::StoppingLine));
 }
 
 void SeriesPanel::writeSeries() {
@@ -96,6 +107,7 @@ void SeriesPanel::confirmAndStart() {
         if (go == core::SeriesGo::Cancel) break;
         if (go == core::SeriesGo::Write) {
             if (!course_.Begin()) break;
+            stopping_ = false;
             showRunning(true);
             thread_->start(course_, settings, studio_.picture, studio_.renderer.dpi(), outputBase_,
                            core::EncoderThreadsForThisMachine());

@@ -82,6 +82,8 @@ private:
     void endSeries(const std::string& line);
     void showRunning(bool running);
     void showFrame();
+    // Asks the running series to stop, and says so at once.
+    void stop();
     // Asks for another folder; the same names there, or false when the user cancels.
     bool chooseAnotherFolder(std::string& outputBase);
     void clearStatusAtNextAction(bool clear);
@@ -95,6 +97,7 @@ private:
     core::LabelReport labels_;
     std::string outputBase_;
     bool closeAsked_ = false;  // the window closes once the series has ended
+    bool stopping_ = false;    // a stop was asked of the running series
     std::string lookProblem_;
     std::string lookOffer_;
     bool endLineShown_ = false;  // an end-of-series line stands until the next action

@@ -23,6 +23,7 @@
 #include "codec/decode_picture.h"
 #include "core/output_names.h"
 #include "core/series_course.h"
+#include "core/message_words.h"
 #include "core/series_size.h"
 #include "mouse_presses.h"
 #include "support/temp_folder.h"
@@ -142,6 +143,8 @@ TEST_P(StopTest, StopsBetweenFramesLeavingOnlyWholeFiles) {
     atFrame = [&](int frame) {
         if (frame != 3) return;
         give(c.input);
+        // The stop is said at once, while the frame is still being drawn.
+        EXPECT_EQ(status()->text(), c.stops ? QString::fromUtf8(core::StoppingLine) : "Writing 3 of 51");
         given = true;
     };
     uitest::Click(createButton(), StartPress);
