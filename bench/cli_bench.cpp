@@ -9,8 +9,8 @@
 // BM_WindowDuringALargeSeries writes a series of a 3840 × 2160 picture in the window and
 // measures how the window answers meanwhile: the longest wait of a 20 ms timer past its
 // time (loop_late_ms), the longest time from a repaint request of the canvas to its paint
-// (paint_ms), the time from Escape to the status line saying the stop (stop_said_ms) and
-// to the end of the series, the frames being encoded let finish (stop_end_ms).
+// (paint_ms), and the time from Escape to the end of the series, the frames being encoded
+// let finish (stop_end_ms).
 //
 // BM_RepeatedPicture names one small picture 100,000 times: its series is written once
 // and every other copy is refused, before it is decoded, for writing the same files.
@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -44,7 +43,6 @@
 #include "cli/command_line_main.h"
 #include "core/output_format.h"
 #include "core/output_names.h"
-#include "core/message_words.h"
 #include "core/settings.h"
 #include "gfx/image.h"
 #include "io/settings_file.h"
@@ -126,6 +124,8 @@ struct OpenedWindow {
         window = ui::OpenMainWindow(studio, files, colours, messages);
         if (window == nullptr) return;
         window->show();
+        window->activateWindow();  // Escape goes to the active window
+        active = QTest::qWaitForWindowActive(window.get());
         create = window->findChild<QPushButton*>(QStringLiteral("CreateButton"));
         panel = window->findChild<ui::SeriesPanel*>();
     }
@@ -148,6 +148,7 @@ struct OpenedWindow {
     std::unique_ptr<ui::MainWindow> window;
     QPushButton* create = nullptr;
     ui::SeriesPanel* panel = nullptr;
+    bool active = false;
 };
 
 void BM_WindowCreate(benchmark::State& state) {
@@ -172,10 +173,11 @@ void BM_WindowDuringALargeSeries(benchmark::State& state) {
         state.SkipWithError("the window does not open");
         return;
     }
+    if (!opened.active) state.SkipWithError("the window does not become active, so Escape cannot reach it");
     auto* canvas = opened.window->findChild<QWidget*>(QStringLiteral("MainCanvas"));
     auto* thread = opened.window->findChild<ui::SeriesThread*>();
     for (auto _ : state) {
-        double loopLate = 0, paintWait = 0, stopSaid = -1, stopToEnd = 0;
+        double loopLate = 0, paintWait = 0, stopToEnd = 0;
         QElapsedTimer clock;
         clock.start();
         qint64 lastTick = 0, repaintAsked = -1, escapeAt = -1;
@@ -208,9 +210,6 @@ void BM_WindowDuringALargeSeries(benchmark::State& state) {
             if (++progress != 5) return;
             escapeAt = clock.elapsed();
             QTest::keyClick(opened.window.get(), Qt::Key_Escape);
-            const auto* status = opened.window->findChild<QLabel*>(QStringLiteral("SeriesStatusLabel"));
-            if (status->text() == QString::fromUtf8(core::StoppingLine))
-                stopSaid = static_cast<double>(clock.elapsed() - escapeAt);
         });
         opened.writeSeries([&] {
             lastTick = clock.elapsed();
@@ -222,7 +221,6 @@ void BM_WindowDuringALargeSeries(benchmark::State& state) {
         canvas->removeEventFilter(&watch);
         state.counters["loop_late_ms"] = loopLate;
         state.counters["paint_ms"] = paintWait;
-        state.counters["stop_said_ms"] = stopSaid;
         state.counters["stop_end_ms"] = stopToEnd;
     }
 }
