@@ -99,23 +99,17 @@ void AboutModule::LoadPageText(const char* memText, const std::string& file, std
 
 // The clicked toggle has already changed its own state.
 void AboutModule::OnToggle(std::string_view pressedButton, std::string_view otherButton, std::string_view page) {
-    if (Busy()) {
-        dialog_->SetState(pressedButton, dialog_->State(pressedButton) == 1 ? 0 : 1);
-        return;
-    }
     for (const char* each : {"conGeneral", "conLicense", "conCredits"}) dialog_->SetVisible(each, false);
     dialog_->SetState(otherButton, 0);
     dialog_->SetVisible(dialog_->State(pressedButton) == 1 ? page : "conGeneral", true);
 }
 
 void AboutModule::OnLink() {
-    if (Busy()) return;
     const std::string address = WebAddressToOpen(params_.website);
     opener_(QUrl(QString::fromStdString(address)));
 }
 
 void AboutModule::OnClose() {
-    if (Busy()) return;
     dialog_.reset();
 }
 

@@ -76,7 +76,6 @@ int main(int argc, char** argv) {
     colours.setParent(window.get());
     messages.setParent(window.get());
     window->setAboutAction([&about, &window] { about.OpenAboutDialog(window.get()); });
-    about.setBusy([&window] { return window->busy(); });
     QObject::connect(window.get(), &ui::MainWindow::finished, &app, [] { QCoreApplication::exit(0); });
     window->show();
     QApplication::exec();

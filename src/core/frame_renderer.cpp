@@ -186,6 +186,8 @@ void FrameRenderer::setExampleSlider(int position) {
     state_->exampleSlider = position;
 }
 
+double FrameRenderer::dpi() const { return state_->dpi; }
+
 void FrameRenderer::setDpi(double dpi) {
     state_->dpi = dpi;
 }

@@ -49,6 +49,7 @@ public:
     void setExampleSlider(int position);
     // Dots per inch of the display, for points → pixels; 96 when never set.
     void setDpi(double dpi);
+    double dpi() const;
     // The two list-view overlay pictures (3 channels); an empty image draws nothing.
     void setOverlayPictures(gfx::Image watchedLabel, gfx::Image durationBadge);
     // May be null. Not owned.

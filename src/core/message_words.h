@@ -18,4 +18,8 @@ std::string SystemReason(const std::error_code& error);
 // "0 files". `thing` takes an "s" for its plural.
 std::string CountOf(std::int64_t count, std::string_view thing);
 
+// What the window says from the moment a series is asked to stop until it has ended: the
+// frames being encoded are let finish and thrown away first.
+inline constexpr char StoppingLine[] = "Stopping…";
+
 }  // namespace core

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/result.h"
+#include "core/exception_reason.h"
 #include "core/message_words.h"
 #include "core/output_format.h"
 #include "core/printable_name.h"
@@ -63,18 +64,6 @@ std::string DoneLine(const SeriesReport& report, const std::string& folder, std:
         line += ". " + *skipped + ".";
     return line;
 }
-
-// Marks a series as running for as long as it lives, also when the writer throws.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& running) : running_(running) { running_ = true; }
-    ~RunningFlag() { running_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& running_;
-};
 
 }  // namespace
 
@@ -134,44 +123,66 @@ SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view output
 
 SeriesEnd SeriesCourse::Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                               std::function<void()> drainEvents, int encoderThreads) {
-    if (running_) return {};
-    std::vector<FileOutcome> listed;
-    bool folderRefused = false;
-    std::int64_t largest = 0;
+    if (!Begin()) return {};
+    SeriesReport report;
+    try {
+        report = Run(settings, outputBase, render, std::move(drainEvents), encoderThreads);
+    } catch (...) {
+        running_ = false;
+        throw;
+    }
+    return Finish(report, settings, outputBase);
+}
+
+bool SeriesCourse::Begin() {
+    if (running_) return false;
+    running_ = true;
+    stopRequested_ = false;
+    listed_.clear();
+    folderRefused_ = false;
+    largest_ = 0;
+    return true;
+}
+
+SeriesReport SeriesCourse::Run(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                               std::function<void()> betweenFrames, int encoderThreads) {
     SeriesHooks hooks;
-    hooks.drainEvents = std::move(drainEvents);
-    hooks.stopRequested = [this] { return stopRequested_; };
+    hooks.drainEvents = std::move(betweenFrames);
+    hooks.stopRequested = [this] { return stopRequested_.load(); };
     hooks.progress = [this](std::int64_t frame, std::int64_t frames) {
         if (progressListener_)
             progressListener_("Writing " + std::to_string(frame) + " of " + std::to_string(frames));
     };
-    hooks.fileDone = [&](const FileOutcome& outcome) {
+    hooks.fileDone = [this](const FileOutcome& outcome) {
         if (!outcome.error) {
             std::error_code unknown;
             const std::uintmax_t size = std::filesystem::file_size(outcome.path, unknown);
-            if (!unknown) largest = std::max(largest, static_cast<std::int64_t>(size));
+            if (!unknown) largest_ = std::max(largest_, static_cast<std::int64_t>(size));
             return;
         }
-        folderRefused = folderRefused || FolderRefused(outcome.error);
-        if (listed.size() < ListedFailures) listed.push_back(outcome);
+        folderRefused_ = folderRefused_ || FolderRefused(outcome.error);
+        if (listed_.size() < ListedFailures) listed_.push_back(outcome);
     };
+    return writer_(settings, outputBase, render, hooks, encoderThreads);
+}
 
-    stopRequested_ = false;
-    const SeriesReport report = [&] {
-        const RunningFlag runningFlag(running_);
-        return writer_(settings, outputBase, render, hooks, encoderThreads);
-    }();
-
+SeriesEnd SeriesCourse::Finish(const SeriesReport& report, const Settings& settings, std::string_view outputBase) {
+    running_ = false;
     const std::string folder = FolderOf(outputBase);
     if (report.failed > 0 || report.abortError) {
-        const std::string failure = FailureMessage(report, listed, folder);
-        if (!folderRefused && !FolderRefused(report.abortError)) {
+        const std::string failure = FailureMessage(report, listed_, folder);
+        if (!folderRefused_ && !FolderRefused(report.abortError)) {
             messages_.showError(failure);
             return {};
         }
         return {{}, messages_.choose(failure, {AnotherFolderChoice, "Close"}) == 0};
     }
-    return {DoneLine(report, folder, largest, settings), false};
+    return {DoneLine(report, folder, largest_, settings), false};
+}
+
+void SeriesCourse::Finish(std::exception_ptr thrown) {
+    running_ = false;
+    messages_.showError("The series stopped: " + SystemReason(ReasonOfException(thrown)) + ".");
 }
 
 void SeriesCourse::RequestStop() {

@@ -10,10 +10,13 @@
 // that would not fit, and in the message about files that failed. The caller asks for
 // the folder and starts again with the same names there.
 //
-// One thread only: Write is called on the thread that draws, and RequestStop on the same
-// thread (from within drainEvents, which is where a "Stop" click arrives).
+// The course belongs to one thread, the one that shows messages (the window's). The writing
+// itself may run on another thread (Begin, Run, Finish); RequestStop and running() stay on
+// the owning thread, which may call them while the other thread writes.
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -88,14 +91,31 @@ public:
                      const std::function<SeriesEstimate()>& estimate = {});
 
     // Writes the series with the writer, `drainEvents` between frames, until it ends or
-    // RequestStop is called. When files failed or a full disk ended the series, says so in
-    // one message naming the first ListedFailures files with the system's reason, offering
-    // another folder where the folder refused a file (FolderRefused). Returns the line for
-    // near the button when it went well ("51 files written to /clips; the largest file is
-    // 2.7 MB", "Stopped: 12 files written to /clips; …"). A call while a series runs does
-    // nothing. When the writer throws, the series no longer runs.
+    // RequestStop is called: Begin, Run and Finish on one thread. When the writer throws,
+    // the exception goes on to the caller and the series no longer runs. A call while a
+    // series runs does nothing.
     SeriesEnd Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
-                      std::function<void()> drainEvents, int encoderThreads);
+                    std::function<void()> drainEvents, int encoderThreads);
+
+    // Write in three parts, for a series written on another thread than the owning one.
+    // Begin, on the owning thread, marks the series as running; false (and nothing may
+    // follow) while one runs already.
+    [[nodiscard]] bool Begin();
+    // On the writing thread, after Begin: writes the series with the writer, `betweenFrames`
+    // after each frame (where the writer calls drainEvents), until it ends or RequestStop is
+    // called. The progress listener is called on this thread. Exceptions of the writer go on
+    // to the caller, who hands them to Finish.
+    SeriesReport Run(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                     std::function<void()> betweenFrames, int encoderThreads);
+    // On the owning thread, once Run has returned (`report`) or thrown (`thrown`, not null):
+    // ends the series. When files failed or a full disk ended the series, says so in one
+    // message naming the first ListedFailures files with the system's reason, offering
+    // another folder where the folder refused a file (FolderRefused); when Run threw, says
+    // why the series stopped. Returns the line for near the button when it went well ("51
+    // files written to /clips; the largest file is 2.7 MB", "Stopped: 12 files written to
+    // /clips; …").
+    SeriesEnd Finish(const SeriesReport& report, const Settings& settings, std::string_view outputBase);
+    void Finish(std::exception_ptr thrown);
 
     // Ends the running series before its next frame; the LastText file is not written.
     // Does nothing when no series runs.
@@ -108,7 +128,11 @@ private:
     SeriesWriter writer_;
     std::function<void(const std::string&)> progressListener_;
     bool running_ = false;
-    bool stopRequested_ = false;
+    std::atomic<bool> stopRequested_ = false;
+    // What the writing thread learns of the files, read by Finish once it is done.
+    std::vector<FileOutcome> listed_;
+    bool folderRefused_ = false;
+    std::int64_t largest_ = 0;
 };
 
 }  // namespace core

@@ -137,14 +137,12 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
     buildControls();
     fitFontToCaptions();
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
-    seriesPanel_ = new SeriesPanel(*this, *createButton_, studio_, messages_, files_, std::move(writeSeries));
-    editing_ = new LookEditing(
-        *this, studio_.settings,
-        [this] {
-            showSettings();
-            redraw();
-        },
-        [this] { return busy(); });
+    seriesPanel_ =
+        new SeriesPanel(*this, *createButton_, *mainCanvas_, studio_, messages_, files_, std::move(writeSeries));
+    editing_ = new LookEditing(*this, studio_.settings, [this] {
+        showSettings();
+        redraw();
+    });
     positionMenu_ = new PositionMenu(
         [this](int item) {
             changeLook(editing_->actionOf(core::LookActionKind::Choice, positionMenu_), [this, item] {
@@ -167,7 +165,6 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
     });
     new CanvasFocusFrame(*mainCanvas_);
     ApplyControlHelp(*this);
-    mainCanvas_->setBusy([this] { return busy(); });
     previewCanvas_->setImage(&studio_.renderer.previewCanvas());
     studio_.renderer.setDpi(DisplayDpi());
     studio_.renderer.setListener(this);
@@ -248,9 +245,7 @@ void MainWindow::fitFontToCaptions() {
 
 template <typename Sender, typename Signal, typename Handler>
 void MainWindow::handle(Sender* sender, Signal signal, Handler handler) {
-    connect(sender, signal, this, [this, handler] {
-        if (!busy()) handler();
-    });
+    connect(sender, signal, this, handler);
 }
 
 template <typename Sender, typename Signal, typename Handler>
@@ -500,10 +495,6 @@ void MainWindow::shutDown() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (busy()) {
-        event->ignore();
-        return;
-    }
     event->accept();
     shutDown();
 }

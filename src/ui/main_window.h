@@ -8,8 +8,8 @@
 // The window handles every control event: it writes the field, updates the value label
 // and asks the renderer for a redraw where the control affects the frame. Values the
 // window sets itself raise no handler. The series and its "Create" button are the
-// SeriesPanel's; while a series is being written every handler, the canvas and the close
-// request do nothing. A picture that "Load Image" cannot read is reported and changes nothing.
+// SeriesPanel's; while a series is being written its gate keeps every input but "Stop" from
+// the handlers, and a close request closes the window once the series has stopped. A picture that "Load Image" cannot read is reported and changes nothing.
 // A picture file dropped on the window is loaded as "Load Image" loads one (ui/picture_drop.h).
 // Every change the user makes to the look can be undone (Ctrl+Z) and redone; every control
 // has a tooltip, and buttons have keys (ui/control_help.h).
@@ -102,7 +102,6 @@ public:
 
     // The one way the window changes the look: runs `write`, which changes the settings record
     // for the user's `action`, and keeps the change in the history that Ctrl+Z undoes.
-    // Nothing while a series is being written.
     void changeLook(const core::LookAction& action, const std::function<void()>& write);
 
 signals:
@@ -120,7 +119,7 @@ private:
     FittedControls fittedControls();
     // The window's font, made small enough for every caption and value to read in full.
     void fitFontToCaptions();
-    // Connects `signal` of `sender` to `handler`, which runs only while no series is written.
+    // Connects `signal` of `sender` to `handler`.
     template <typename Sender, typename Signal, typename Handler>
     void handle(Sender* sender, Signal signal, Handler handler);
     // As handle(), for a handler that changes the look by a `kind` of action.

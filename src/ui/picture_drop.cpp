@@ -32,18 +32,13 @@ bool PictureDrop::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
-            // Every drag is taken, so that a drop of the wrong thing can be told; none while
-            // a series is written, where the pointer shows that it cannot be dropped.
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (window_.busy())
-                drag->ignore();
-            else
-                drag->acceptProposedAction();
+            // Every drag is taken, so that a drop of the wrong thing can be told.
+            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
             return true;
         }
         case QEvent::Drop: {
             auto* dropped = static_cast<QDropEvent*>(event);
-            if (window_.busy() || dropped->mimeData() == nullptr) {
+            if (dropped->mimeData() == nullptr) {
                 dropped->ignore();
                 return true;
             }

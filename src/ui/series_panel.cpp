@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <filesystem>
 #include <optional>
@@ -16,7 +14,11 @@
 #include "core/output_names.h"
 #include "core/output_render.h"
 #include "core/label_check.h"
+#include "core/message_words.h"
 #include "core/series_size.h"
+#include "ui/canvas_widget.h"
+#include "ui/series_gate.h"
+#include "ui/series_thread.h"
 
 namespace ui {
 namespace {
@@ -32,68 +34,114 @@ bool IsUserAction(const QEvent& event) {
 
 }  // namespace
 
-SeriesPanel::SeriesPanel(QWidget& window, QPushButton& button, Studio& studio, core::UserMessages& messages,
-                         io::FileChooser& files, core::SeriesWriter writeSeries)
+SeriesPanel::SeriesPanel(QWidget& window, QPushButton& button, CanvasWidget& canvas, Studio& studio,
+                         core::UserMessages& messages, io::FileChooser& files, core::SeriesWriter writeSeries)
     : QObject(&window),
       window_(window),
       button_(button),
+      canvas_(canvas),
       studio_(studio),
       files_(files),
       course_(messages, std::move(writeSeries)) {
     status_ = new QLabel(&window_);
     status_->setObjectName(QStringLiteral("SeriesStatusLabel"));
     status_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(status_, &QLabel::linkActivated, this, [this] {
-        if (!course_.running()) emit offerTaken();
-    });
+    connect(status_, &QLabel::linkActivated, this, &SeriesPanel::offerTaken);
     status_->resize(StatusWidth, StatusHeight);
     placeStatusLine();
 
-    stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), &window_);
-    stopKey_->setEnabled(false);
-    connect(stopKey_, &QShortcut::activated, this, [this] { course_.RequestStop(); });
+    gate_ = new SeriesGate(window_, button_);
+    connect(gate_, &SeriesGate::stopAsked, this, &SeriesPanel::stop);
+    connect(gate_, &SeriesGate::closeAsked, this, [this] {
+        closeAsked_ = true;
+        stop();
+    });
+    thread_ = new SeriesThread(this);
+    connect(thread_, &SeriesThread::progressed, this, [this](const QString& progress) {
+        // A count still on its way from the series' thread does not hide the stop.
+        if (!stopping_) status_->setText(progress);
+    });
+    connect(thread_, &SeriesThread::frameReady, this, &SeriesPanel::showFrame);
+    connect(thread_, &SeriesThread::ended, this, &SeriesPanel::seriesWritten);
     connect(&button_, &QPushButton::clicked, this, &SeriesPanel::buttonClicked);
-    course_.setProgressListener([this](const std::string& progress) { status_->setText(QString::fromStdString(progress)); });
+}
+
+SeriesPanel::~SeriesPanel() {
+    // Before the course goes: the series' thread uses it to its end.
+    delete thread_;
 }
 
 void SeriesPanel::buttonClicked() {
-    // A click while the series runs reaches here through the event drain: it means "Stop".
+    // A click while the series runs has passed the gate: it means "Stop".
     if (course_.running()) {
-        course_.RequestStop();
+        stop();
         return;
     }
     writeSeries();
+}
+
+void SeriesPanel::stop() {
+    if (!course_.running()) return;
+    course_.RequestStop();
+    stopping_ = true;
+    status_->setText(QString::fromUtf8(core::StoppingLine));
 }
 
 void SeriesPanel::writeSeries() {
     showStatus({});
     const core::Settings& settings = studio_.settings;
     core::FrameRenderer& renderer = studio_.renderer;
-    const core::RenderForOutput render = core::RenderForOutputWith(renderer);
     const core::LabelMeasure measure = [&renderer](std::string_view label) { return renderer.measureLabel(label); };
-    const core::LabelReport labels = core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings,
-                                                       studio_.picture.width(), studio_.picture.height());
-    std::string outputBase = core::OutputBase(studio_.picture.path);
-    std::string done;
+    labels_ = core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings, studio_.picture.width(),
+                                studio_.picture.height());
+    outputBase_ = core::OutputBase(studio_.picture.path);
+    confirmAndStart();
+}
+
+void SeriesPanel::confirmAndStart() {
+    const core::Settings& settings = studio_.settings;
+    const core::RenderForOutput render = core::RenderForOutputWith(studio_.renderer);
     for (;;) {
         const core::SeriesGo go =
-            course_.Confirm(settings, outputBase, labels, [&] { return core::EstimateSeries(settings, render); });
+            course_.Confirm(settings, outputBase_, labels_, [&] { return core::EstimateSeries(settings, render); });
         if (go == core::SeriesGo::Cancel) break;
         if (go == core::SeriesGo::Write) {
+            if (!course_.Begin()) break;
+            stopping_ = false;
             showRunning(true);
-            // The window repaints between frames; the one input that gets through is "Stop".
-            const core::SeriesEnd end = course_.Write(settings, outputBase, render,
-                                                      [] { QCoreApplication::processEvents(); },
-                                                      core::EncoderThreadsForThisMachine());
-            showRunning(false);
-            done = end.line;
-            if (!end.anotherFolder) break;
+            thread_->start(course_, settings, studio_.picture, studio_.renderer.dpi(), outputBase_,
+                           core::EncoderThreadsForThisMachine());
+            return;
         }
-        if (!chooseAnotherFolder(outputBase)) break;
+        if (!chooseAnotherFolder(outputBase_)) break;
     }
+    endSeries({});
+}
+
+void SeriesPanel::seriesWritten() {
+    // Open before the course says how it ended: its messages need the user's answer.
+    showRunning(false);
+    const core::SeriesEnd end = thread_->finish();
+    if (end.anotherFolder && !closeAsked_ && chooseAnotherFolder(outputBase_)) {
+        confirmAndStart();
+        return;
+    }
+    endSeries(end.line);
+}
+
+void SeriesPanel::endSeries(const std::string& line) {
     // The example frame again: the series, or the estimate, drew frames for output.
-    renderer.RenderFrame(std::nullopt, false, false);
-    showStatus(done);
+    canvas_.setImage(&studio_.renderer.mainCanvas());
+    canvas_.imageChanged();
+    studio_.renderer.RenderFrame(std::nullopt, false, false);
+    showStatus(line);
+    emit seriesEnded();
+    if (std::exchange(closeAsked_, false)) window_.close();
+}
+
+void SeriesPanel::showFrame() {
+    canvas_.setImage(&thread_->shownFrame());
+    canvas_.imageChanged();
 }
 
 bool SeriesPanel::chooseAnotherFolder(std::string& outputBase) {
@@ -106,17 +154,10 @@ bool SeriesPanel::chooseAnotherFolder(std::string& outputBase) {
 
 void SeriesPanel::showRunning(bool running) {
     button_.setText(running ? QStringLiteral("Stop") : QStringLiteral("Create"));
-    stopKey_->setEnabled(running);
     if (running) {
-        for (QWidget* control : window_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (control == &button_ || control == status_ || control->isWindow() || !control->isEnabled()) continue;
-            control->setEnabled(false);
-            locked_.emplace_back(control);
-        }
+        gate_->shut();
     } else {
-        for (const QPointer<QWidget>& control : locked_)
-            if (control) control->setEnabled(true);
-        locked_.clear();
+        gate_->open();
         status_->clear();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scripted_messages.h"
@@ -189,6 +191,36 @@ TEST_F(SeriesCourseTest, AWriterThatThrowsLeavesNoSeriesRunning) {
 
     throwNow = false;
     EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, "1 file written to " + folder.path().string());
+}
+
+// The window writes on a thread of its own: the owning thread asks to stop and finishes.
+TEST_F(SeriesCourseTest, AStopFromTheOwningThreadEndsASeriesWrittenOnAnother) {
+    std::atomic<int> frames = 0;
+    SeriesCourse course(messages, [&frames](const Settings&, std::string_view, const RenderForOutput&,
+                                            const SeriesHooks& hooks, int) {
+        while (!hooks.stopRequested()) {
+            ++frames;
+            hooks.drainEvents();
+        }
+        return SeriesReport{0, 0, true, {}};
+    });
+    ASSERT_TRUE(course.Begin());
+    EXPECT_FALSE(course.Begin()) << "one series at a time";
+    SeriesReport report;
+    std::thread writing([&] { report = course.Run(Range(1, 50), base(), GreyFrames(), [] {}, 0); });
+    while (frames < 3) std::this_thread::yield();
+    course.RequestStop();
+    writing.join();
+    EXPECT_TRUE(course.running()) << "until the owning thread has finished it";
+    EXPECT_EQ(course.Finish(report, Range(1, 50), base()).line, "Stopped: 0 files written to " + folder.path().string());
+    EXPECT_FALSE(course.running());
+    EXPECT_TRUE(messages.errors.empty());
+
+    // A writer that threw on its thread is said on the owning one.
+    ASSERT_TRUE(course.Begin());
+    course.Finish(std::make_exception_ptr(std::bad_alloc()));
+    EXPECT_FALSE(course.running());
+    EXPECT_EQ(messages.errors, std::vector<std::string>{"The series stopped: Cannot allocate memory."});
 }
 
 TEST_F(SeriesCourseTest, FailuresAreListedWithTheSystemsReasonTheFirstFiveByName) {

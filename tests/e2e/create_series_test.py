@@ -1,12 +1,13 @@
 """The real program under Xvfb: choose a picture, work on the canvas, open and close the
-About dialog, press "Create", close the window.
+About dialog, double-click "Create", close the window.
 
 On the canvas it picks the text colour with a shift-click (the colour is read off the
 screen first) and puts the anchor point on the right edge through the right-click menu.
 The About dialog is closed once by the window system's close request, which must leave
 the program running without writing its settings, and once with "Okay".
-At the end it checks the 51 files of the series beside the picture and the bytes of the
-settings file written in the folder the program was started from.
+The second press of the double-click lands on the button while it reads "Stop": it must not
+stop the series. At the end it checks the 51 files of the series beside the picture and the
+bytes of the settings file written in the folder the program was started from.
 
 Usage: create_series_test.py <stampello program> <picture fixture, 64 x 36>
 """
@@ -97,12 +98,12 @@ def main(program, fixture):
         close_about_both_ways(session, window)
 
         expected = ["ep.%05d.png" % n for n in range(1, 51)] + ["ep.End.png"]
-        session.click(window, *create_button_middle(height))
+        session.double_click(window, *create_button_middle(height))
         wait_until("the series", lambda: all(
             os.path.exists(os.path.join(pictures, name)) for name in expected))
 
-        # The last file appears before the writer returns, and a close request meanwhile is
-        # ignored: close_window asks until the window has gone.
+        # The last file appears before the series has ended; a close request meanwhile
+        # closes the window once it has.
         session.close_window(window)
         code, output = session.wait_for_exit()
 

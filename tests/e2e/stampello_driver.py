@@ -230,6 +230,12 @@ class Session:
         for key in reversed(modifiers):
             self.xdotool("keyup", key)
 
+    def double_click(self, window, x, y):
+        """Double-clicks at (x, y) of the window's inner area: two clicks of the left button
+        80 ms apart, well within the desktop's double-click interval."""
+        self.xdotool("mousemove", "--window", window, x, y)
+        self.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+
     def click_about_button(self, window):
         """Clicks "?", which spans x 230 … 260 and y H' − 30 … H' − 10 of the inner area."""
         _, _, _, height = self.geometry(window)

@@ -361,27 +361,6 @@ TEST_F(CanvasWidgetTest, PartialWheelTurnsGatherIntoNotches) {
     EXPECT_EQ(settings.FontSize, 82);
 }
 
-TEST_F(CanvasWidgetTest, EventsWhileBusyDoNothing) {
-    bool busy = true;
-    widget.setBusy([&busy] { return busy; });
-    const core::Settings before = settings;
-    press({5, 7}, Qt::LeftButton);
-    move({6, 7}, Qt::LeftButton);
-    press({5, 7}, Qt::RightButton);
-    release({5, 7}, Qt::RightButton);
-    wheel({0, 60});
-    wheel({0, 120}, Qt::ControlModifier);
-    EXPECT_EQ(settings, before);
-    EXPECT_EQ(view.redraws, 0);
-    EXPECT_TRUE(view.menusOpened.empty());
-
-    busy = false;
-    wheel({0, 60});
-    EXPECT_EQ(settings.FontSize, before.FontSize) << "a turn made while busy is not kept";
-    press({5, 7}, Qt::LeftButton);
-    EXPECT_EQ(settings.xText, 5);
-}
-
 TEST_F(CanvasWidgetTest, WithoutAControlEventsAreIgnored) {
     // The fixture's widget reaches the control, which changes the settings and redraws the view.
     press({5, 7}, Qt::LeftButton);
