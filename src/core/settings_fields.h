@@ -46,6 +46,8 @@ struct SettingsField {
     const char* valueLabelName = nullptr;
     // The entries of an ItemList, in index order.
     std::span<const char* const> items = {};
+    // Whether the example frame shows the field: a change in the window then redraws it.
+    bool drawn = true;
     // A few words naming the field as a person would ("Font size"): the control's
     // accessible name.
     const char* title = "";

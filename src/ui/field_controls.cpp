@@ -41,7 +41,7 @@ Control* Find(const QWidget& window, const char* name) {
 }  // namespace
 
 FieldControls::FieldControls(QWidget& window, core::Settings& record, LookEditing& editing,
-                             std::function<bool()> busy, std::function<void()> changed)
+                             std::function<bool()> busy, std::function<void(const core::SettingsField&)> changed)
     : QObject(&window),
       window_(window),
       record_(record),
@@ -53,10 +53,10 @@ FieldControls::FieldControls(QWidget& window, core::Settings& record, LookEditin
 }
 
 template <typename Handler>
-void FieldControls::onUser(const core::LookAction& action, Handler write) {
-    editing_.change(action, [this, write] {
+void FieldControls::onUser(const core::SettingsField& field, const core::LookAction& action, Handler write) {
+    editing_.change(action, [this, write, &field] {
         write();
-        changed_();
+        changed_(field);
     });
 }
 
@@ -80,7 +80,7 @@ void FieldControls::bind(const SettingsField& field) {
                 if (busy_()) return;
                 const core::LookAction action =
                     slider->isSliderDown() ? editing_.dragOf(slider) : editing_.actionOf(Keys, slider);
-                onUser(action, [this, slider, label, &field] {
+                onUser(field, action, [this, slider, label, &field] {
                     record_.*field.integer = slider->value();
                     label->setText(Decimal(record_.*field.integer));
                 });
@@ -96,7 +96,7 @@ void FieldControls::bind(const SettingsField& field) {
             }
             connect(spin, &QSpinBox::valueChanged, this, [this, spin, &field] {
                 if (busy_()) return;
-                onUser(editing_.actionOf(Typing, spin), [this, spin, &field] { record_.*field.integer = spin->value(); });
+                onUser(field, editing_.actionOf(Typing, spin), [this, spin, &field] { record_.*field.integer = spin->value(); });
             });
             return;
         }
@@ -105,7 +105,7 @@ void FieldControls::bind(const SettingsField& field) {
             if (edit == nullptr) return;
             connect(edit, &QLineEdit::textEdited, this, [this, edit, &field] {
                 if (busy_()) return;
-                onUser(editing_.actionOf(Typing, edit),
+                onUser(field, editing_.actionOf(Typing, edit),
                        [this, edit, &field] { record_.*field.text = edit->text().toStdString(); });
             });
             return;
@@ -116,7 +116,7 @@ void FieldControls::bind(const SettingsField& field) {
             if (list == nullptr) return;
             connect(list, &QComboBox::activated, this, [this, list, &field] {
                 if (busy_()) return;
-                onUser(editing_.actionOf(Choice, list), [this, list, &field] {
+                onUser(field, editing_.actionOf(Choice, list), [this, list, &field] {
                     if (field.integer != nullptr)
                         record_.*field.integer = list->currentIndex();
                     else
@@ -130,7 +130,7 @@ void FieldControls::bind(const SettingsField& field) {
             if (box == nullptr) return;
             connect(box, &QCheckBox::clicked, this, [this, box, &field] {
                 if (busy_()) return;
-                onUser(editing_.actionOf(Choice, box),
+                onUser(field, editing_.actionOf(Choice, box),
                        [this, box, &field] { record_.*field.integer = box->isChecked() ? 1 : 0; });
             });
             return;

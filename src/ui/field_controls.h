@@ -8,7 +8,8 @@
 //
 // A user's change runs through the look's history (LookEditing) as one step of the kind its
 // control makes: a drag of a slider's handle, key presses, typing or a choice; nothing while
-// `busy` answers true. After a change, `changed` runs (the window redraws).
+// `busy` answers true. After a change, `changed` runs with the field's row (the window
+// redraws a field the frame shows).
 //
 // The window, the record and the editing are not owned and must outlive this object.
 
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/look_history.h"
 #include "core/settings.h"
 #include "core/settings_fields.h"
 
@@ -33,7 +35,7 @@ class LookEditing;
 class FieldControls : public QObject {
 public:
     FieldControls(QWidget& window, core::Settings& record, LookEditing& editing, std::function<bool()> busy,
-                  std::function<void()> changed);
+                  std::function<void(const core::SettingsField&)> changed);
 
     // Fills the font list with `fontNames` (UTF-8, in list order) and each drop-down list of
     // entries with its row's entries in index order, selecting nothing.
@@ -53,13 +55,13 @@ public:
 private:
     void bind(const core::SettingsField& field);
     template <typename Handler>
-    void onUser(const core::LookAction& action, Handler write);
+    void onUser(const core::SettingsField& field, const core::LookAction& action, Handler write);
 
     QWidget& window_;
     core::Settings& record_;
     LookEditing& editing_;
     std::function<bool()> busy_;
-    std::function<void()> changed_;
+    std::function<void(const core::SettingsField&)> changed_;
 };
 
 }  // namespace ui

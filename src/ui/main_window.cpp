@@ -61,15 +61,6 @@ QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int 
     return label;
 }
 
-// A row's caption, which names `field` for assistive technology and whose key ("&" before
-// its letter) moves the focus to it.
-QLabel* CaptionOf(QWidget* field, const char* text, int x, int y, int width, int height,
-                  Qt::Alignment horizontal = Qt::AlignLeft) {
-    QLabel* label = Caption(field->parentWidget(), nullptr, text, x, y, width, height, horizontal);
-    label->setBuddy(field);
-    return label;
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, int y, int width,
                     int height) {
     auto* button = Place<QPushButton>(parent, name, x, y, width, height);
@@ -127,7 +118,13 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
             redraw();
         },
         [this] { return busy(); });
-    fields_ = new FieldControls(*this, studio_.settings, *editing_, [this] { return busy(); }, [this] { redraw(); });
+    fields_ = new FieldControls(*this, studio_.settings, *editing_, [this] { return busy(); },
+                                [this](const core::SettingsField& field) {
+                                    if (field.drawn)
+                                        redraw();
+                                    else
+                                        lookStatus_->update();
+                                });
     fitFontToCaptions();
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     seriesPanel_ = new SeriesPanel(*this, *createButton_, studio_, messages_, files_, std::move(writeSeries));
@@ -167,36 +164,50 @@ void MainWindow::buildControls() {
     // moves the focus to its field; no two letters of the window are the same.
     QWidget* w = this;
     Button(w, "LoadImageButton", "Load &Image", 10, 10, 250, 20);
-    CaptionOf(Place<QComboBox>(w, "FontCombo", 60, 40, 200, 20), "&Font", 10, 40, 50, 20);
+    QLabel* font = Caption(w, nullptr, "&Font", 10, 40, 50, 20);
+    font->setBuddy(Place<QComboBox>(w, "FontCombo", 60, 40, 200, 20));
     Slider(w, "FontSizeSlider", 60, 70, 165, 30, false);
     Caption(w, "FontSizeLabel", "20", 225, 70, 40, 20, Qt::AlignHCenter);
     textColorButton_ = Button(w, "TextColorButton", "C&olor (shift+click=pick)", 60, 110, 200, 20);
+    QLabel* back = Caption(w, nullptr, "&Back", 10, 140, 50, 20);
     backNoneOption_ = Option(w, "BackNoneOption", "&None", 60, 140, 200, 20);
-    CaptionOf(backNoneOption_, "&Back", 10, 140, 50, 20);
+    back->setBuddy(backNoneOption_);
     backBoxOption_ = Option(w, "BackBoxOption", "Colo&r (ctrl+click=pick)", 60, 160, 200, 20);
     backOutlineOption_ = Option(w, "BackOutlineOption", "O&utline (alt+click=pick)", 60, 180, 200, 20);
-    CaptionOf(Slider(w, "BorderSlider", 60, 210, 175, 30, true), "Bor&der", 10, 210, 50, 20);
+    QLabel* border = Caption(w, nullptr, "Bor&der", 10, 210, 50, 20);
+    border->setBuddy(Slider(w, "BorderSlider", 60, 210, 175, 30, true));
     Caption(w, "BorderLabel", "20", 235, 210, 25, 20, Qt::AlignHCenter);
-    CaptionOf(Slider(w, "AlphaSlider", 60, 250, 175, 30, true), "&Alpha", 10, 250, 50, 20);
+    QLabel* alpha = Caption(w, nullptr, "&Alpha", 10, 250, 50, 20);
+    alpha->setBuddy(Slider(w, "AlphaSlider", 60, 250, 175, 30, true));
     Caption(w, "AlphaLabel", "20", 235, 250, 25, 20, Qt::AlignHCenter);
-    CaptionOf(Place<QComboBox>(w, "AnchorCombo", 60, 290, 200, 20), "Anc&hor", 10, 290, 50, 20);
-    CaptionOf(Spin(w, "RangeStartSpin", 60, 320, 75, 20), "Ran&ge", 10, 320, 50, 20);
-    CaptionOf(Spin(w, "RangeStopSpin", 185, 320, 75, 20), "&to", 135, 320, 50, 20, Qt::AlignHCenter);
-    CaptionOf(Slider(w, "ZeroSlider", 60, 350, 175, 30, true), "Fi&xed\nSize", 10, 350, 50, 40);
+    QLabel* anchor = Caption(w, nullptr, "Anc&hor", 10, 290, 50, 20);
+    anchor->setBuddy(Place<QComboBox>(w, "AnchorCombo", 60, 290, 200, 20));
+    QLabel* range = Caption(w, nullptr, "Ran&ge", 10, 320, 50, 20);
+    range->setBuddy(Spin(w, "RangeStartSpin", 60, 320, 75, 20));
+    QLabel* to = Caption(w, nullptr, "&to", 135, 320, 50, 20, Qt::AlignHCenter);
+    to->setBuddy(Spin(w, "RangeStopSpin", 185, 320, 75, 20));
+    QLabel* zero = Caption(w, nullptr, "Fi&xed\nSize", 10, 350, 50, 40);
+    zero->setBuddy(Slider(w, "ZeroSlider", 60, 350, 175, 30, true));
     Caption(w, "ZeroLabel", "20", 235, 350, 25, 20, Qt::AlignHCenter);
-    CaptionOf(Place<QLineEdit>(w, "PreTextField", 60, 390, 75, 20), "&Pre/\nSuffix", 10, 390, 50, 40);
+    QLabel* affixes = Caption(w, nullptr, "&Pre/\nSuffix", 10, 390, 50, 40);
+    affixes->setBuddy(Place<QLineEdit>(w, "PreTextField", 60, 390, 75, 20));
     Caption(w, nullptr, "000", 135, 390, 50, 20, Qt::AlignHCenter);
     Place<QLineEdit>(w, "SufTextField", 185, 390, 75, 20);
-    CaptionOf(Place<QLineEdit>(w, "LastTextField", 60, 420, 200, 20), "&Last", 10, 420, 50, 20);
+    QLabel* last = Caption(w, nullptr, "&Last", 10, 420, 50, 20);
+    last->setBuddy(Place<QLineEdit>(w, "LastTextField", 60, 420, 200, 20));
+    QLabel* example = Caption(w, nullptr, "&Example", 10, 450, 50, 20);
     exampleSlider_ = Slider(w, "ExampleSlider", 60, 450, 200, 30, false);
     exampleSlider_->setRange(0, 200);
-    CaptionOf(exampleSlider_, "&Example", 10, 450, 50, 20);
-    CaptionOf(Place<QComboBox>(w, "FormatCombo", 60, 490, 200, 20), "For&mat", 10, 490, 50, 20);
-    CaptionOf(Button(w, "SettingsLoadButton", "Load", 60, 520, 95, 20), "&Settings", 10, 520, 50, 20);
+    example->setBuddy(exampleSlider_);
+    QLabel* format = Caption(w, nullptr, "For&mat", 10, 490, 50, 20);
+    format->setBuddy(Place<QComboBox>(w, "FormatCombo", 60, 490, 200, 20));
+    QLabel* settings = Caption(w, nullptr, "&Settings", 10, 520, 50, 20);
+    settings->setBuddy(Button(w, "SettingsLoadButton", "Load", 60, 520, 95, 20));
     Button(w, "SettingsSaveButton", "Sa&ve", 165, 520, 95, 20);
+    QLabel* preview = Caption(w, nullptr, "Previe&w", 10, 550, 50, 20);
     auto* hud = Place<QCheckBox>(w, "HudCheckBox", 60, 550, 200, 20);
     hud->setText(QStringLiteral("Show Seen/Duration Example"));
-    CaptionOf(hud, "Previe&w", 10, 550, 50, 20);
+    preview->setBuddy(hud);
     previewCanvas_ = Place<CanvasWidget>(w, "PreviewCanvas", 37, 570, 196, 110);
     previewCanvas_->setCanvasSize(196, 110);
     // The window's fit puts the bottom buttons at their height, sizes the main canvas and
