@@ -5,9 +5,11 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/path_extension.h"
 #include "core/printable_name.h"
+#include "core/settings_fields.h"
 #include "io/ini_reader.h"
 #include "io/read_file.h"
 #include "core/message_words.h"
@@ -32,34 +34,6 @@ std::string_view CutText(std::string_view utf8) {
     return utf8;
 }
 
-// The fields in file order, each with its key. One table serves saving and loading so
-// that the two can never disagree on a name or the order.
-struct Field {
-    const char* key;
-    std::int64_t core::Settings::*integer = nullptr;
-    std::string core::Settings::*text = nullptr;
-};
-
-constexpr Field kFields[] = {
-    {"xText", &core::Settings::xText},
-    {"yText", &core::Settings::yText},
-    {"cText", &core::Settings::cText},
-    {"bText", &core::Settings::bText},
-    {"FontName", nullptr, &core::Settings::FontName},
-    {"FontSize", &core::Settings::FontSize},
-    {"PreText", nullptr, &core::Settings::PreText},
-    {"SufText", nullptr, &core::Settings::SufText},
-    {"Border", &core::Settings::Border},
-    {"RangeStart", &core::Settings::RangeStart},
-    {"RangeStop", &core::Settings::RangeStop},
-    {"zero", &core::Settings::zero},
-    {"Anchor", &core::Settings::Anchor},
-    {"LastText", nullptr, &core::Settings::LastText},
-    {"Format", &core::Settings::Format},
-    {"Hud", &core::Settings::Hud},
-    {"Alpha", &core::Settings::Alpha},
-};
-
 void AppendSingleLine(std::string& out, const std::string& text) {
     for (const char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
 }
@@ -68,7 +42,7 @@ void AppendSingleLine(std::string& out, const std::string& text) {
 
 base::Result<void> SaveSettings(const std::string& path, const core::Settings& settings) {
     std::string out = "\xEF\xBB\xBF\r\n";
-    for (const Field& field : kFields) {
+    for (const core::SettingsField& field : core::SettingsFields()) {
         out += field.key;
         out += " = ";
         if (field.integer) {
@@ -92,10 +66,10 @@ std::string SettingsLoadFailureText(const std::string& path, const std::error_co
 void RemoveSaveLeftovers(const std::string& path) { publish::RemoveLeftoversBeside(path); }
 
 base::Result<void> LoadSettings(const std::string& path, core::Settings& settings) {
-    std::array<IniKey, std::size(kFields)> keys;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        keys[i] = {kFields[i].key, kFields[i].integer ? IniValueKind::Integer : IniValueKind::Text};
-    }
+    const std::span<const core::SettingsField> fields = core::SettingsFields();
+    std::vector<IniKey> keys;
+    for (const core::SettingsField& field : fields)
+        keys.push_back({field.key, field.integer ? IniValueKind::Integer : IniValueKind::Text});
     IniReader reader(keys, kTextByteLimit);
     const std::error_code error =
         ReadFileInBlocks(path, [&reader](std::span<const std::uint8_t> block) { return reader.Feed(block); });
@@ -104,22 +78,19 @@ base::Result<void> LoadSettings(const std::string& path, core::Settings& setting
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::optional<IniValue>& value = reader.Value(i);
         if (!value) continue;
-        if (kFields[i].integer) {
-            settings.*kFields[i].integer = value->integer;
+        if (fields[i].integer) {
+            settings.*fields[i].integer = value->integer;
         } else {
-            settings.*kFields[i].text = std::string(CutText(value->text));
+            settings.*fields[i].text = std::string(CutText(value->text));
         }
     }
     return {};
 }
 
-std::span<const std::string_view> SettingsKeys() {
-    static constexpr auto kKeys = [] {
-        std::array<std::string_view, std::size(kFields)> keys;
-        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kFields[i].key;
-        return keys;
-    }();
-    return kKeys;
+std::vector<std::string_view> SettingsKeys() {
+    std::vector<std::string_view> keys;
+    for (const core::SettingsField& field : core::SettingsFields()) keys.emplace_back(field.key);
+    return keys;
 }
 
 std::string SettingsFileNameForSave(std::string_view chosen) {

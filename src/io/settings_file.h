@@ -1,5 +1,6 @@
 #pragma once
-// The settings file: the 17 fields of core::Settings as "key = value" lines.
+// The settings file: the fields of core::Settings (core/settings_fields.h) as "key = value"
+// lines.
 //
 // Written form, byte for byte: a first line holding only the UTF-8 byte-order mark
 // (EF BB BF 0D 0A), then one line per field in the order of the record, each
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "base/result.h"
 #include "core/settings.h"
@@ -49,7 +51,7 @@ void RemoveSaveLeftovers(const std::string& path);
 std::string SettingsLoadFailureText(const std::string& path, const std::error_code& reason);
 
 // The 17 keys of the file, in the order they are written.
-std::span<const std::string_view> SettingsKeys();
+std::vector<std::string_view> SettingsKeys();
 
 // The name the "Save" button writes to: `chosen` with ".ini" appended when it has no
 // extension (core::PathExtension). night → night.ini, night.cfg stays, night. → night..ini.

@@ -5,8 +5,9 @@
 // objectName ("FontSizeSlider", "CreateButton", …); the geometry is absolute, in pixels of
 // the window's inner area, and the window has a fixed size that follows the picture.
 //
-// The window handles every control event: it writes the field, updates the value label
-// and asks the renderer for a redraw where the control affects the frame. Values the
+// The controls of plain fields bind from the table of settings fields (ui/field_controls.h);
+// the window handles the others' events. A change writes the field, updates the value label
+// and asks the renderer for a redraw. Values the
 // window sets itself raise no handler. The series and its "Create" button are the
 // SeriesPanel's; while a series is being written its gate keeps every input but "Stop" from
 // the handlers, and a close request closes the window once the series has stopped. A picture that "Load Image" cannot read is reported and changes nothing.
@@ -38,18 +39,15 @@
 #include "ui/window_placement.h"
 
 class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-class QSpinBox;
 
 namespace ui {
 
 class CanvasWidget;
+class FieldControls;
 class LookEditing;
 class PositionMenu;
 class LookStatus;
@@ -95,7 +93,6 @@ public:
     void setAboutAction(std::function<void()> openAbout);
 
     // True while a series is being written.
-    bool busy() const;
 
     // Says `text` on the status line above "Create" until the user's next action.
     void showStatus(const std::string& text);
@@ -125,9 +122,6 @@ private:
     // As handle(), for a handler that changes the look by a `kind` of action.
     template <typename Sender, typename Signal, typename Handler>
     void handle(Sender* sender, Signal signal, core::LookActionKind kind, Handler handler);
-    // As handle(), for a slider's moves: a drag of its handle is one step.
-    template <typename Handler>
-    void handleSlider(QSlider* slider, Handler handler);
 
     void loadImage();
     void saveSettingsAs();
@@ -136,7 +130,6 @@ private:
     void loadSettingsFrom();
     void shutDown();
 
-    void showSlider(QSlider* slider, QLabel* label, std::int64_t value);
     void showBackdropOption(std::int64_t bText);
 
     // core::CanvasView
@@ -149,6 +142,8 @@ private:
     // core::CanvasListener
     void mainCanvasChanged() override;
     void previewCanvasChanged() override;
+    // The canvases' accessible descriptions say where the label stands.
+    void describeCanvases();
 
     Studio& studio_;
     io::FileChooser& files_;
@@ -158,32 +153,14 @@ private:
     LookEditing* editing_ = nullptr;
     std::function<void()> openAbout_;
 
-    QPushButton* loadImageButton_ = nullptr;
-    QComboBox* fontCombo_ = nullptr;
-    QSlider* fontSizeSlider_ = nullptr;
-    QLabel* fontSizeLabel_ = nullptr;
+    // The controls of plain fields are FieldControls'; these have handlers of their own.
+    FieldControls* fields_ = nullptr;
     QPushButton* textColorButton_ = nullptr;
     QRadioButton* backNoneOption_ = nullptr;
     QRadioButton* backBoxOption_ = nullptr;
     QRadioButton* backOutlineOption_ = nullptr;
     QButtonGroup* backOptions_ = nullptr;
-    QSlider* borderSlider_ = nullptr;
-    QLabel* borderLabel_ = nullptr;
-    QSlider* alphaSlider_ = nullptr;
-    QLabel* alphaLabel_ = nullptr;
-    QComboBox* anchorCombo_ = nullptr;
-    QSpinBox* rangeStartSpin_ = nullptr;
-    QSpinBox* rangeStopSpin_ = nullptr;
-    QSlider* zeroSlider_ = nullptr;
-    QLabel* zeroLabel_ = nullptr;
-    QLineEdit* preTextField_ = nullptr;
-    QLineEdit* sufTextField_ = nullptr;
-    QLineEdit* lastTextField_ = nullptr;
     QSlider* exampleSlider_ = nullptr;
-    QComboBox* formatCombo_ = nullptr;
-    QPushButton* settingsLoadButton_ = nullptr;
-    QPushButton* settingsSaveButton_ = nullptr;
-    QCheckBox* hudCheckBox_ = nullptr;
     CanvasWidget* previewCanvas_ = nullptr;
     QPushButton* createButton_ = nullptr;
     QPushButton* aboutButton_ = nullptr;

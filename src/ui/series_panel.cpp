@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -27,6 +28,25 @@ namespace {
 constexpr int StatusWidth = 250;
 constexpr int StatusHeight = 20;
 
+// The height `text` takes wrapped at the status line's width.
+int WrappedHeight(const QString& text, const QFontMetrics& metrics) {
+    return metrics.boundingRect(QRect(0, 0, StatusWidth, 1 << 20), Qt::TextWordWrap, text).height();
+}
+
+// `text` as the status line shows it: whole where two wrapped lines hold it, else shortened
+// in its middle (a long folder or name) so that its beginning and the sentence's end stay.
+QString TwoLinesOf(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int room = 2 * metrics.lineSpacing();
+    if (WrappedHeight(text, metrics) <= room) return text;
+    QString shown;
+    for (int width = 2 * StatusWidth; width > 0; width -= metrics.averageCharWidth()) {
+        shown = metrics.elidedText(text, Qt::ElideMiddle, width);
+        if (WrappedHeight(shown, metrics) <= room) break;
+    }
+    return shown;
+}
+
 bool IsUserAction(const QEvent& event) {
     const QEvent::Type type = event.type();
     return type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel;
@@ -46,6 +66,9 @@ SeriesPanel::SeriesPanel(QWidget& window, QPushButton& button, CanvasWidget& can
     status_ = new QLabel(&window_);
     status_->setObjectName(QStringLiteral("SeriesStatusLabel"));
     status_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    status_->setAutoFillBackground(true);
     connect(status_, &QLabel::linkActivated, this, &SeriesPanel::offerTaken);
     status_->resize(StatusWidth, StatusHeight);
     placeStatusLine();
@@ -176,13 +199,14 @@ void SeriesPanel::showStatus(const std::string& text) {
         status_->setTextFormat(Qt::RichText);
         status_->setText(QStringLiteral("<a href=\"offer\">%1</a>").arg(QString::fromStdString(lookOffer_).toHtmlEscaped()));
         status_->setToolTip(QString::fromStdString(lookProblem_));
+        placeStatusLine();
         return;
     }
     const QString full = QString::fromStdString(endLineShown_ ? text : lookProblem_);
     status_->setTextFormat(Qt::PlainText);
-    // A long folder keeps its beginning and its end; the whole line is the tool tip.
-    status_->setText(QFontMetrics(status_->font()).elidedText(full, Qt::ElideMiddle, status_->width()));
+    status_->setText(TwoLinesOf(full, status_->font()));
     status_->setToolTip(full);
+    placeStatusLine();
 }
 
 void SeriesPanel::clearStatusAtNextAction(bool clear) {
@@ -193,7 +217,13 @@ void SeriesPanel::clearStatusAtNextAction(bool clear) {
         qApp->removeEventFilter(this);
 }
 
-void SeriesPanel::placeStatusLine() { status_->move(button_.x(), button_.y() - StatusHeight); }
+void SeriesPanel::placeStatusLine() {
+    // One line stands right above the button; a second grows the line upward, over the
+    // preview's lower rim, until the user's next action clears it.
+    const int height = std::max(StatusHeight, status_->heightForWidth(StatusWidth));
+    status_->setGeometry(button_.x(), button_.y() - height, StatusWidth, height);
+    status_->raise();
+}
 
 bool SeriesPanel::eventFilter(QObject* watched, QEvent* event) {
     if (IsUserAction(*event) && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_)

@@ -18,8 +18,9 @@
 //
 // The window, the button, the canvas, the file chooser and the Studio are not owned and must
 // outlive the panel, which is a child of the window; the Studio's picture and settings
-// must not change while a series runs (the gate sees to that). The status line is a child of the window named
-// "SeriesStatusLabel", as wide as the button row, right above the button.
+// must not change while a series runs (the gate sees to that). The status line is a child
+// of the window named "SeriesStatusLabel", as wide as the button row, right above the
+// button, one or two lines high.
 
 #include <QObject>
 
@@ -60,8 +61,9 @@ public:
     // click emits offerTaken().
     void showLook(const std::string& problem, const std::string& offer);
 
-    // Shows `text` on the status line (a long one shortened in its middle, whole in the
-    // tool tip) until the user's next click, key or wheel turn in the window; empty clears it.
+    // Shows `text` on the status line, wrapped to two lines where one does not hold it (the
+    // line then grows upward); a text two lines cannot hold is shortened in its middle, so its
+    // beginning and the sentence's end stay. Shown until the user's next click, key or wheel turn in the window; empty clears it.
     void showStatus(const std::string& text);
 
 signals:

@@ -391,7 +391,7 @@ TEST_F(CommandLineRunTest, HelpListsEveryKeyOfTheSettingsFile) {
         if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ')
             listed.push_back(line.substr(2, line.find(' ', 2) - 2));
     }
-    const std::span<const std::string_view> keys = io::SettingsKeys();
+    const std::vector<std::string_view> keys = io::SettingsKeys();
     EXPECT_EQ(listed, std::vector<std::string>(keys.begin(), keys.end()));
     EXPECT_EQ(keys.size(), 17u);
 }

@@ -84,9 +84,11 @@ const ControlRow Layout[] = {
     {"QLabel", "SeriesStatusLabel", "\"001\" is cut at the left edge", 10, 680, 250, 20},
 };
 
+// A caption as it reads: the "&" that marks its key's letter is not shown.
 QString Caption(const QWidget* widget) {
-    if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(widget)) return QString(label->text()).remove(QLatin1Char('&'));
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return QString(button->text()).remove(QLatin1Char('&'));
     if (auto* field = qobject_cast<const QLineEdit*>(widget)) return field->text();
     return {};
 }
