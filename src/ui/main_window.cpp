@@ -23,7 +23,6 @@
 #include "core/colour_choice.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
-#include "io/settings_location.h"
 #include "ui/canvas_focus_frame.h"
 #include "ui/canvas_widget.h"
 #include "ui/control_help.h"
@@ -33,7 +32,9 @@
 #include "ui/look_status.h"
 #include "ui/picture_drop.h"
 #include "ui/position_menu.h"
+#include "ui/save_at_close.h"
 #include "ui/series_panel.h"
+#include "ui/settings_choosers.h"
 #include "ui/window_placement.h"
 
 namespace ui {
@@ -51,8 +52,6 @@ const char* const AnchorItems[] = {
 };
 
 // Settings chooser title and filters, for both the "Load" and the "Save" button.
-const char* const ChooserTitle = "Stampello";
-const char* const SettingsFilters = "Settings|*.ini|all|*.*";
 
 int ClampToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
@@ -143,6 +142,7 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
         [this] {
             showSettings();
             redraw();
+            emit lookChanged();
         },
         [this] { return busy(); });
     positionMenu_ = new PositionMenu(
@@ -270,6 +270,7 @@ void MainWindow::handleSlider(QSlider* slider, Handler handler) {
 
 void MainWindow::changeLook(const core::LookAction& action, const std::function<void()>& write) {
     editing_->change(action, write);
+    emit lookChanged();
 }
 
 void MainWindow::connectHandlers() {
@@ -470,7 +471,7 @@ void MainWindow::loadImage() {
 }
 
 void MainWindow::saveSettingsAs() {
-    const std::string chosen = files_.chooseSaveFile(ChooserTitle, std::string(), SettingsFilters);
+    const std::string chosen = files_.chooseSaveFile(SettingsChooserTitle, std::string(), SettingsChooserFilters);
     if (chosen.empty()) return;
     saveSettingsTo(io::SettingsFileNameForSave(chosen));
 }
@@ -481,28 +482,19 @@ void MainWindow::saveSettingsTo(const std::string& path) {
 }
 
 void MainWindow::loadSettingsFrom() {
-    const std::string chosen = files_.chooseOpenFile(ChooserTitle, std::string(), SettingsFilters);
+    const std::string chosen = files_.chooseOpenFile(SettingsChooserTitle, std::string(), SettingsChooserFilters);
     if (chosen.empty()) return;
     loadSettingsFile(chosen);  // redraws
 }
 
-void MainWindow::shutDown() {
-    // The configuration folder of a desktop start is made at the first save.
-    if (const std::error_code folder = io::MakeSettingsFolder(studio_.defaultSettingsPath))
-        messages_.showError(io::SettingsSaveFailureText(studio_.defaultSettingsPath, folder));
-    else
-        saveSettingsTo(studio_.defaultSettingsPath);
-    hide();
-    emit finished();
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (busy()) {
+    if (busy() || !SaveAtClose(studio_, files_, messages_)) {
         event->ignore();
         return;
     }
     event->accept();
-    shutDown();
+    hide();
+    emit finished();
 }
 
 const gfx::Image& MainWindow::shownCanvas() const { return studio_.renderer.mainCanvas(); }

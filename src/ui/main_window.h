@@ -15,7 +15,8 @@
 // has a tooltip, and buttons have keys (ui/control_help.h).
 //
 // Closing the window writes the default settings file and emits finished(); ending the
-// program is the receiver's business.
+// program is the receiver's business. When that save fails the user may save elsewhere,
+// close without saving or keep the window (ui/save_at_close.h).
 //
 // The Studio, both choosers and the messages are not owned and must outlive the window.
 
@@ -105,8 +106,12 @@ public:
     void changeLook(const core::LookAction& action, const std::function<void()>& write);
 
 signals:
-    // The default settings file has been written and the program should end.
+    // The default settings file has been written (or the user chose to close without it)
+    // and the program should end.
     void finished();
+    // The look may have changed: an action of the user went through changeLook(), or a step
+    // was undone or redone.
+    void lookChanged();
     // The renderer has drawn a new frame on the main canvas.
     void mainCanvasRedrawn();
 
@@ -134,7 +139,6 @@ private:
     // Writes the settings file, telling the user when it could not be written, and why.
     void saveSettingsTo(const std::string& path);
     void loadSettingsFrom();
-    void shutDown();
 
     void showSlider(QSlider* slider, QLabel* label, std::int64_t value);
     void showBackdropOption(std::int64_t bText);

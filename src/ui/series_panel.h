@@ -44,6 +44,8 @@ public:
 
     // True while a series is being written.
     bool running() const { return course_.running(); }
+    // Ends the running series before its next frame, as "Stop" does.
+    void requestStop() { course_.RequestStop(); }
 
     // Puts the status line back above the button, once the window has moved the button.
     void placeStatusLine();
