@@ -183,7 +183,7 @@ TEST_F(WindowEndingTest, ASignalStopsARunningSeriesBetweenFramesThenSaves) {
     writeSeries = [this, &framesDrawn](const core::Settings&, std::string_view, const core::RenderForOutput&,
                                        const core::SeriesHooks& hooks, int) {
         core::SeriesReport report;
-        for (int n = 1; n <= 1000 && !hooks.stopRequested(); ++n) {
+        for (int n = 1; n <= 50 && !hooks.stopRequested(); ++n) {
             ++framesDrawn;
             if (n == 2) ending->endBySignal(SIGTERM);  // arrives while the window drains its events
             hooks.drainEvents();
@@ -191,7 +191,7 @@ TEST_F(WindowEndingTest, ASignalStopsARunningSeriesBetweenFramesThenSaves) {
         return report;
     };
     openEnding();
-    studio.settings.RangeStop = 1000;
+    studio.settings.RangeStop = 50;
     studio.settings.FontSize = 8;
     setAlpha(42);
     control<QPushButton>("CreateButton")->click();
