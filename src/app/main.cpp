@@ -1,9 +1,10 @@
 // Stampello's main procedure: start-up, the one event loop, and the end of the program.
 // Every way out of the window ends with exit code 0, but for an ending signal (SIGTERM,
-// SIGHUP, SIGINT), by which the program ends once the look is saved. The arguments are read before any Qt
-// object exists: a series, --help, --version, wrong arguments and a window call without a
-// display are the command line's, which needs no display. The window receives only a
-// picture to open (or none), where its default settings file lives, and Qt's own options.
+// SIGHUP, SIGINT), by which the program ends once the look is saved. The arguments are
+// read before any Qt object exists: a series, --help, --version, wrong arguments and a
+// window call without a display are the command line's, which needs no display. The
+// window receives only a picture to open (or none), where its default settings file
+// lives, and Qt's own options.
 
 #include <QApplication>
 #include <QIcon>

@@ -51,8 +51,6 @@ const char* const AnchorItems[] = {
     "Right Middle", "Left Bottom", "Center Bottom", "Right Bottom",
 };
 
-// Settings chooser title and filters, for both the "Load" and the "Save" button.
-
 int ClampToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
