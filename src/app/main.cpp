@@ -1,11 +1,16 @@
 // Stampello's main procedure: start-up, the one event loop, and the end of the program.
-// Every way out of the window ends with exit code 0. The arguments are read before any Qt
-// object exists: a series, --help, --version, wrong arguments and a window call without a
-// display are the command line's, which needs no display. The window receives only a
-// picture to open (or none), where its default settings file lives, and Qt's own options.
+// Every way out of the window ends with exit code 0, but for an ending signal (SIGTERM,
+// SIGHUP, SIGINT), by which the program ends once the look is saved. The arguments are
+// read before any Qt object exists: a series, --help, --version, wrong arguments and a
+// window call without a display are the command line's, which needs no display. The
+// window receives only a picture to open (or none), where its default settings file
+// lives, and Qt's own options.
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -21,12 +26,17 @@
 #include "cli/command_line.h"
 #include "cli/command_line_main.h"
 #include "cli/window_display.h"
+#include "core/ending_signals.h"
+#include "io/recovery_file.h"
 #include "io/settings_location.h"
+#include "ui/look_recovery.h"
 #include "ui/main_window.h"
 #include "ui/qt_choosers.h"
 #include "ui/qt_user_messages.h"
+#include "ui/signal_watch.h"
 #include "ui/start_up.h"
 #include "ui/studio.h"
+#include "ui/window_ending.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argc > 0 ? argv + 1 : argv, argv + argc);
@@ -76,8 +86,20 @@ int main(int argc, char** argv) {
     colours.setParent(window.get());
     messages.setParent(window.get());
     window->setAboutAction([&about, &window] { about.OpenAboutDialog(window.get()); });
-    QObject::connect(window.get(), &ui::MainWindow::finished, &app, [] { QCoreApplication::exit(0); });
+    ui::LookRecovery recovery(*window, studio, messages, io::RecoveryFolder(base::ProcessEnvironment), ::getpid());
+    ui::WindowEnding ending(*window, studio, recovery);
+    ui::SignalWatch desktopSignals;
+    QObject::connect(&desktopSignals, &ui::SignalWatch::arrived, &ending, &ui::WindowEnding::endBySignal);
+    int endingSignal = 0;
+    QObject::connect(&ending, &ui::WindowEnding::ended, &app, [&endingSignal](int signal) {
+        endingSignal = signal;
+        QCoreApplication::exit(0);
+    });
     window->show();
+    // Once the window shows its picture, a look kept by a window that did not close is offered.
+    QTimer::singleShot(0, &recovery, [&recovery] { recovery.offerRestore(); });
     QApplication::exec();
+    // Whoever sent an ending signal sees the program end by it, once the look is saved.
+    core::EndBySignal(endingSignal);
     return 0;
 }

@@ -24,7 +24,6 @@
 #include "core/label_position_words.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
-#include "io/settings_location.h"
 #include "ui/canvas_focus_frame.h"
 #include "ui/canvas_widget.h"
 #include "ui/control_help.h"
@@ -35,15 +34,14 @@
 #include "ui/look_status.h"
 #include "ui/picture_drop.h"
 #include "ui/position_menu.h"
+#include "ui/save_at_close.h"
 #include "ui/series_panel.h"
+#include "ui/settings_choosers.h"
 #include "ui/window_placement.h"
 
 namespace ui {
 namespace {
 
-// Settings chooser title and filters, for both the "Load" and the "Save" button.
-const char* const ChooserTitle = "Stampello";
-const char* const SettingsFilters = "Settings|*.ini|all|*.*";
 
 template <typename Control>
 Control* Place(QWidget* parent, const char* name, int x, int y, int width, int height) {
@@ -114,12 +112,14 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
     editing_ = new LookEditing(*this, studio_.settings, [this] {
         showSettings();
         redraw();
+        emit lookChanged();
     });
     fields_ = new FieldControls(*this, studio_.settings, *editing_, [this](const core::SettingsField& field) {
         if (field.drawn)
             redraw();
         else
             lookStatus_->update();
+        emit lookChanged();
     });
     fitFontToCaptions();
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
@@ -240,6 +240,7 @@ void MainWindow::handle(Sender* sender, Signal signal, core::LookActionKind kind
 
 void MainWindow::changeLook(const core::LookAction& action, const std::function<void()>& write) {
     editing_->change(action, write);
+    emit lookChanged();
 }
 
 void MainWindow::connectHandlers() {
@@ -338,7 +339,7 @@ void MainWindow::loadImage() {
 }
 
 void MainWindow::saveSettingsAs() {
-    const std::string chosen = files_.chooseSaveFile(ChooserTitle, std::string(), SettingsFilters);
+    const std::string chosen = files_.chooseSaveFile(SettingsChooserTitle, std::string(), SettingsChooserFilters);
     if (chosen.empty()) return;
     saveSettingsTo(io::SettingsFileNameForSave(chosen));
 }
@@ -349,26 +350,21 @@ void MainWindow::saveSettingsTo(const std::string& path) {
 }
 
 void MainWindow::loadSettingsFrom() {
-    const std::string chosen = files_.chooseOpenFile(ChooserTitle, std::string(), SettingsFilters);
+    const std::string chosen = files_.chooseOpenFile(SettingsChooserTitle, std::string(), SettingsChooserFilters);
     if (chosen.empty()) return;
     // Said in the status line, which the next action clears: nothing needs an answer.
     if (const base::Result<void> loaded = loadSettingsFile(chosen); !loaded)  // redraws
         showStatus(io::SettingsLoadFailureText(chosen, loaded.error()));
 }
 
-void MainWindow::shutDown() {
-    // The configuration folder of a desktop start is made at the first save.
-    if (const std::error_code folder = io::MakeSettingsFolder(studio_.defaultSettingsPath))
-        messages_.showError(io::SettingsSaveFailureText(studio_.defaultSettingsPath, folder));
-    else
-        saveSettingsTo(studio_.defaultSettingsPath);
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!SaveAtClose(studio_, files_, messages_)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     hide();
     emit finished();
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
-    shutDown();
 }
 
 const gfx::Image& MainWindow::shownCanvas() const { return studio_.renderer.mainCanvas(); }

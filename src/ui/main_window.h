@@ -16,7 +16,8 @@
 // has a tooltip, and buttons have keys (ui/control_help.h).
 //
 // Closing the window writes the default settings file and emits finished(); ending the
-// program is the receiver's business.
+// program is the receiver's business. When that save fails the user may save elsewhere,
+// close without saving or keep the window (ui/save_at_close.h).
 //
 // The Studio, both choosers and the messages are not owned and must outlive the window.
 
@@ -102,8 +103,12 @@ public:
     void changeLook(const core::LookAction& action, const std::function<void()>& write);
 
 signals:
-    // The default settings file has been written and the program should end.
+    // The default settings file has been written (or the user chose to close without it)
+    // and the program should end.
     void finished();
+    // The look may have changed: an action of the user went through changeLook(), or a step
+    // was undone or redone.
+    void lookChanged();
     // The renderer has drawn a new frame on the main canvas.
     void mainCanvasRedrawn();
 
@@ -128,7 +133,6 @@ private:
     // Writes the settings file, telling the user when it could not be written, and why.
     void saveSettingsTo(const std::string& path);
     void loadSettingsFrom();
-    void shutDown();
 
     void showBackdropOption(std::int64_t bText);
 

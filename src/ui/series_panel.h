@@ -52,6 +52,8 @@ public:
 
     // True from the start of a series until it has ended and said so.
     bool running() const { return course_.running(); }
+    // Ends the running series before its next frame, as "Stop" does.
+    void requestStop() { course_.RequestStop(); }
 
     // Puts the status line back above the button, once the window has moved the button.
     void placeStatusLine();

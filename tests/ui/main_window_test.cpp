@@ -453,7 +453,7 @@ TEST_F(MainWindowTest, ClosingWritesTheDefaultSettingsFileWhateverElseWasUsed) {
 }
 
 // A settings file that cannot be written is said, with the system's reason: after
-// "Save", and at exit before the program ends.
+// "Save", and at exit, where the user may then close without saving.
 TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
     open(64, 36);
     files.answers = {pathIn("gone/night.ini")};
@@ -464,12 +464,14 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
 
     QDir(folder.path()).mkdir("Stampello.ini");  // a folder in the way of the default file
     window->show();
+    messages.choices = {1};  // Close Without Saving
     EXPECT_TRUE(window->close());
     EXPECT_EQ(finishes, 1);
-    ASSERT_EQ(messages.errors.size(), 2u);
-    EXPECT_EQ(messages.errors[1].rfind("The settings could not be saved to \"" + studio.defaultSettingsPath + "\": ", 0),
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].question.rfind(
+                  "The settings could not be saved to \"" + studio.defaultSettingsPath + "\": ", 0),
               0u)
-        << messages.errors[1];
+        << messages.questions[0].question;
 }
 
 // A settings file that cannot be read is said in the status line, with the system's
