@@ -53,7 +53,7 @@ public:
     // True from the start of a series until it has ended and said so.
     bool running() const { return course_.running(); }
     // Ends the running series before its next frame, as "Stop" does.
-    void requestStop() { course_.RequestStop(); }
+    void requestStop() { stop(); }
 
     // Puts the status line back above the button, once the window has moved the button.
     void placeStatusLine();
