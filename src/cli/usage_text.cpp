@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kUsage = R"(Usage: stampello [--desktop] [PICTURE] [Qt options]
        stampello --create PICTURE... [--settings FILE] [--range START-STOP]
                  [--format png|jpeg70|jpeg80|jpeg90|jpeg100] [--output-dir DIR] [--force]
-                 [--design-size WIDTHxHEIGHT] [--desktop]
+                 [--allow-cut] [--design-size WIDTHxHEIGHT] [--desktop]
        stampello --help | -h | --version
 
 Without --create, opens the window on PICTURE (ICO, BMP, PNG or JPEG, recognised by
@@ -31,11 +31,15 @@ window at 96 DPI.
   --range START-STOP number from START to STOP (whole numbers, 0-99999) instead of
                      RangeStart and RangeStop; START = STOP + 1 writes only the LastText file
   --format FORMAT    png, jpeg70, jpeg80, jpeg90 or jpeg100 instead of Format
-  --output-dir DIR   write into the folder DIR instead of beside each picture
+  --output-dir DIR   write into the folder DIR instead of beside each picture; a missing
+                     DIR is made (and said)
   --force            replace files that exist; without it a picture whose files exist is
                      skipped
+  --allow-cut        write a picture whose labels an edge cuts, with a warning; without
+                     it such a picture fails, as one whose labels fall outside it does
   --design-size WxH  the look was made on a W x H picture: place and size the label on
-                     each picture in proportion (xText, yText, FontSize and Border)
+                     each picture in proportion (xText, yText, FontSize and Border);
+                     by default the size the settings file records, if any
   --desktop          use the default settings file of the configuration folder (below)
   --                 every argument after it is a PICTURE, also one named like an option
   --help, -h         show this text
@@ -88,9 +92,11 @@ constexpr KeyLine kKeys[] = {
     {"Format", "0 PNG; 1, 2, 3, 4 JPEG at quality 70, 80, 90, 100", &core::Settings::Format},
     {"Hud", "1 shows the list-view overlay in the window; never on a file", &core::Settings::Hud},
     {"Alpha", "opacity of the box or outline, 0 invisible ... 255 opaque", &core::Settings::Alpha},
+    {"DesignWidth", "width and height of the picture the look was made on, written by\nthe window; the label is scaled from them to each picture"},
+    {"DesignHeight", "(default: none, no scaling)"},
 };
 
-constexpr std::size_t kKeyColumn = 14;  // two blanks, the longest key, two blanks
+constexpr std::size_t kKeyColumn = 16;  // two blanks, the longest key, two blanks
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/result.h"
+#include "core/label_question.h"
 #include "core/message_words.h"
 #include "core/output_format.h"
 #include "core/printable_name.h"
@@ -110,9 +111,14 @@ SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view output
         return SeriesGo::Cancel;
     }
     RemoveSeriesLeftovers(outputBase);
-    if (labels.unlabelled > 0 &&
-        !messages_.confirm(NoLabelSentence(labels) + " Write them anyway?", "&Write Anyway", "Cancel"))
-        return SeriesGo::Cancel;
+    labelsWrittenAnyway_.clear();
+    if (!labels.whole()) {
+        const std::vector<std::string> choices = LabelChoices(labels);
+        const std::size_t choice = messages_.choose(LabelQuestion(labels), choices);
+        if (choice < choices.size() && choices[choice] == MoveInsideChoice) return SeriesGo::MoveInside;
+        if (choice != 0) return SeriesGo::Cancel;
+        labelsWrittenAnyway_ = LabelsWrittenAnywaySentence(labels);
+    }
     const std::string folder = FolderOf(outputBase);
     if (estimate) {
         const SeriesEstimate size = estimate();
@@ -171,7 +177,9 @@ SeriesEnd SeriesCourse::Write(const Settings& settings, std::string_view outputB
         }
         return {{}, messages_.choose(failure, {AnotherFolderChoice, "Close"}) == 0};
     }
-    return {DoneLine(report, folder, largest, settings), false};
+    std::string line = DoneLine(report, folder, largest, settings);
+    if (!labelsWrittenAnyway_.empty()) line += (line.ends_with('.') ? " " : ". ") + labelsWrittenAnyway_;
+    return {line, false};
 }
 
 void SeriesCourse::RequestStop() {

@@ -1,11 +1,13 @@
 #include "io/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <span>
 
+#include "core/look_design.h"
 #include "core/path_extension.h"
 #include "core/printable_name.h"
 #include "io/ini_reader.h"
@@ -60,6 +62,14 @@ constexpr Field kFields[] = {
     {"Alpha", &core::Settings::Alpha},
 };
 
+// Keys of this program's own, after the 17: written only when the look knows its
+// design size (both sides usable), so a look that never met a picture writes the 17 lines
+// alone.
+constexpr Field kDesignFields[] = {
+    {"DesignWidth", &core::Settings::DesignWidth},
+    {"DesignHeight", &core::Settings::DesignHeight},
+};
+
 void AppendSingleLine(std::string& out, const std::string& text) {
     for (const char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
 }
@@ -78,6 +88,10 @@ std::error_code SaveSettingsWithReason(const std::string& path, const core::Sett
         }
         out += "\r\n";
     }
+    if (core::DesignSizeOf(settings)) {
+        for (const Field& field : kDesignFields)
+            out += std::string(field.key) + " = " + std::to_string(settings.*field.integer) + "\r\n";
+    }
     return publish::ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
 
@@ -92,9 +106,12 @@ std::string SettingsSaveFailureText(const std::string& path, const std::error_co
 void RemoveSaveLeftovers(const std::string& path) { publish::RemoveLeftoversBeside(path); }
 
 int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
-    std::array<IniKey, std::size(kFields)> keys;
+    std::array<Field, std::size(kFields) + std::size(kDesignFields)> fields{};
+    std::copy(std::begin(kFields), std::end(kFields), fields.begin());
+    std::copy(std::begin(kDesignFields), std::end(kDesignFields), fields.begin() + std::size(kFields));
+    std::array<IniKey, std::size(fields)> keys;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        keys[i] = {kFields[i].key, kFields[i].integer ? IniValueKind::Integer : IniValueKind::Text};
+        keys[i] = {fields[i].key, fields[i].integer ? IniValueKind::Integer : IniValueKind::Text};
     }
     IniReader reader(keys, kTextByteLimit);
     const std::error_code error =
@@ -104,10 +121,10 @@ int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::optional<IniValue>& value = reader.Value(i);
         if (!value) continue;
-        if (kFields[i].integer) {
-            settings.*kFields[i].integer = value->integer;
+        if (fields[i].integer) {
+            settings.*fields[i].integer = value->integer;
         } else {
-            settings.*kFields[i].text = std::string(CutText(value->text));
+            settings.*fields[i].text = std::string(CutText(value->text));
         }
     }
     return 0;
@@ -121,6 +138,15 @@ std::span<const std::string_view> SettingsKeys() {
     static constexpr auto kKeys = [] {
         std::array<std::string_view, std::size(kFields)> keys;
         for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kFields[i].key;
+        return keys;
+    }();
+    return kKeys;
+}
+
+std::span<const std::string_view> DesignSizeKeys() {
+    static constexpr auto kKeys = [] {
+        std::array<std::string_view, std::size(kDesignFields)> keys;
+        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kDesignFields[i].key;
         return keys;
     }();
     return kKeys;

@@ -20,9 +20,11 @@
 
 #include "base/program_identity.h"
 #include "core/backdrop.h"
+#include "core/look_design.h"
 #include "core/colour_choice.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
+#include "io/settings_report.h"
 #include "io/settings_location.h"
 #include "ui/canvas_focus_frame.h"
 #include "ui/canvas_widget.h"
@@ -154,9 +156,16 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
         },
         this);
     lookStatus_ = new LookStatus(studio_, *seriesPanel_, [this](const core::Settings& scaled) {
-        changeLook(editing_->actionOf(core::LookActionKind::Choice, lookStatus_), [this, scaled] {
+        changeLook(editing_->actionOf(core::LookActionKind::Offer, lookStatus_), [this, scaled] {
             studio_.settings = scaled;
             showSettings();
+            redraw();
+        });
+    });
+    seriesPanel_->setMoveLabel([this](core::AnchorPoint point) {
+        changeLook(editing_->actionOf(core::LookActionKind::Choice, seriesPanel_), [this, point] {
+            studio_.settings.xText = point.x;
+            studio_.settings.yText = point.y;
             redraw();
         });
     });
@@ -269,8 +278,23 @@ void MainWindow::handleSlider(QSlider* slider, Handler handler) {
 }
 
 void MainWindow::changeLook(const core::LookAction& action, const std::function<void()>& write) {
-    editing_->change(action, write);
+    using enum core::LookActionKind;
+    if (action.kind == LoadedFile || action.kind == Offer) {
+        editing_->change(action, write);
+        return;
+    }
+    bool madeHere = false;
+    editing_->change(action, [this, &write, &madeHere] {
+        const core::Settings before = studio_.settings;
+        write();
+        core::NoteHandChange(before, studio_.settings, pictureSize());
+        madeHere = core::DesignSizeOf(before) != core::DesignSizeOf(studio_.settings);
+    });
+    // The write redrew before the look became this picture's: its offer goes now.
+    if (madeHere) lookStatus_->update();
 }
+
+core::PictureSize MainWindow::pictureSize() const { return {studio_.picture.width(), studio_.picture.height()}; }
 
 void MainWindow::connectHandlers() {
     core::Settings& s = studio_.settings;
@@ -385,7 +409,18 @@ FittedControls MainWindow::fittedControls() {
 }
 
 void MainWindow::loadSettingsFile(const std::string& path) {
-    io::LoadSettings(path, studio_.settings);
+    // A file that does not say which size its look was made on is taken as made on this
+    // picture, as it was before files said so.
+    core::SetDesignSize(studio_.settings, {});
+    const bool read = io::LoadSettings(path, studio_.settings);
+    core::AdoptDesignSize(studio_.settings, pictureSize());
+    // What this file holds that is not used as written replaces whatever the line said.
+    const std::vector<std::string> notes = read ? io::SettingsFileNotes(path, studio_.settings) : std::vector<std::string>();
+    if (notes.empty())
+        seriesPanel_->showStatus({});
+    else
+        seriesPanel_->showNotice(io::SettingsNotesSummary(notes),
+                                 [this, details = io::SettingsNotesDetails(path, notes)] { messages_.showError(details); });
     showSettings();
     redraw();
 }
@@ -448,6 +483,7 @@ void MainWindow::showSettings() {
 }
 
 void MainWindow::redraw() {
+    core::AdoptDesignSize(studio_.settings, pictureSize());
     studio_.renderer.RenderFrame(std::nullopt, false, false);
     if (lookStatus_ != nullptr) lookStatus_->update();
 }
@@ -459,13 +495,11 @@ bool MainWindow::busy() const { return seriesPanel_->running(); }
 void MainWindow::showStatus(const std::string& text) { seriesPanel_->showStatus(text); }
 
 void MainWindow::loadImage() {
-    const core::PictureSize previous{studio_.picture.width(), studio_.picture.height()};
     const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_);
     if (load.failed()) {
         messages_.showError(io::PictureLoadFailureText(load));
         return;
     }
-    if (load.result == io::PictureLoad::Result::Loaded) lookStatus_->pictureLoaded(previous);
     RefitWindow();
 }
 

@@ -30,6 +30,7 @@
 #include "core/colour_chooser.h"
 #include "core/frame_renderer.h"
 #include "core/look_history.h"
+#include "core/look_scale.h"
 #include "core/series_course.h"
 #include "core/user_messages.h"
 #include "io/file_chooser.h"
@@ -129,6 +130,7 @@ private:
     template <typename Handler>
     void handleSlider(QSlider* slider, Handler handler);
 
+    core::PictureSize pictureSize() const;
     void loadImage();
     void saveSettingsAs();
     // Writes the settings file, telling the user when it could not be written, and why.

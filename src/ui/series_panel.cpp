@@ -43,8 +43,13 @@ SeriesPanel::SeriesPanel(QWidget& window, QPushButton& button, Studio& studio, c
     status_ = new QLabel(&window_);
     status_->setObjectName(QStringLiteral("SeriesStatusLabel"));
     status_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(status_, &QLabel::linkActivated, this, [this] {
-        if (!course_.running()) emit offerTaken();
+    connect(status_, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (course_.running()) return;
+        if (link == QLatin1String("details")) {
+            if (details_) details_();
+        } else {
+            emit offerTaken();
+        }
     });
     status_->resize(StatusWidth, StatusHeight);
     placeStatusLine();
@@ -71,14 +76,23 @@ void SeriesPanel::writeSeries() {
     core::FrameRenderer& renderer = studio_.renderer;
     const core::RenderForOutput render = core::RenderForOutputWith(renderer);
     const core::LabelMeasure measure = [&renderer](std::string_view label) { return renderer.measureLabel(label); };
-    const core::LabelReport labels = core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings,
-                                                       studio_.picture.width(), studio_.picture.height());
+    const auto judgeLabels = [&] {
+        return core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings, studio_.picture.width(),
+                                 studio_.picture.height());
+    };
+    core::LabelReport labels = judgeLabels();
     std::string outputBase = core::OutputBase(studio_.picture.path);
     std::string done;
     for (;;) {
         const core::SeriesGo go =
             course_.Confirm(settings, outputBase, labels, [&] { return core::EstimateSeries(settings, render); });
         if (go == core::SeriesGo::Cancel) break;
+        if (go == core::SeriesGo::MoveInside) {
+            if (!moveLabel_ || !labels.wholeAt) break;
+            moveLabel_(*labels.wholeAt);
+            labels = judgeLabels();
+            continue;
+        }
         if (go == core::SeriesGo::Write) {
             showRunning(true);
             // The window repaints between frames; the one input that gets through is "Stop".
@@ -95,6 +109,8 @@ void SeriesPanel::writeSeries() {
     renderer.RenderFrame(std::nullopt, false, false);
     showStatus(done);
 }
+
+void SeriesPanel::setMoveLabel(std::function<void(core::AnchorPoint)> moveLabel) { moveLabel_ = std::move(moveLabel); }
 
 bool SeriesPanel::chooseAnotherFolder(std::string& outputBase) {
     const std::filesystem::path base(outputBase);
@@ -127,7 +143,18 @@ void SeriesPanel::showLook(const std::string& problem, const std::string& offer)
     if (!course_.running() && !endLineShown_) showStatus({});
 }
 
+void SeriesPanel::showNotice(const std::string& text, std::function<void()> details) {
+    showStatus(text);
+    details_ = std::move(details);
+    const QString full = QString::fromStdString(text);
+    const QString link = QStringLiteral(" <a href=\"details\">Details…</a>");
+    const int room = status_->width() - QFontMetrics(status_->font()).horizontalAdvance(QStringLiteral(" Details…"));
+    status_->setTextFormat(Qt::RichText);
+    status_->setText(QFontMetrics(status_->font()).elidedText(full, Qt::ElideMiddle, room).toHtmlEscaped() + link);
+}
+
 void SeriesPanel::showStatus(const std::string& text) {
+    details_ = nullptr;
     endLineShown_ = !text.empty();
     clearStatusAtNextAction(endLineShown_);
     if (!endLineShown_ && !lookOffer_.empty()) {
@@ -155,6 +182,8 @@ void SeriesPanel::clearStatusAtNextAction(bool clear) {
 void SeriesPanel::placeStatusLine() { status_->move(button_.x(), button_.y() - StatusHeight); }
 
 bool SeriesPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the line's own link must reach the link.
+    if (watched == status_) return false;
     if (IsUserAction(*event) && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_)
         showStatus({});
     return false;

@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     // True while a series is being written.
     bool running() const { return course_.running(); }
 
+    // How "Move It Inside" moves the label's anchor before a series: the window's one way of
+    // changing the look, so the move can be undone. Without it the question ends the series.
+    void setMoveLabel(std::function<void(core::AnchorPoint)> moveLabel);
+
     // Puts the status line back above the button, once the window has moved the button.
     void placeStatusLine();
 
@@ -56,6 +61,9 @@ public:
     // Shows `text` on the status line (a long one shortened in its middle, whole in the
     // tool tip) until the user's next click, key or wheel turn in the window; empty clears it.
     void showStatus(const std::string& text);
+
+    // As showStatus, with a "Details…" link after `text` whose click runs `details`.
+    void showNotice(const std::string& text, std::function<void()> details);
 
 signals:
     void offerTaken();
@@ -77,6 +85,8 @@ private:
     Studio& studio_;
     io::FileChooser& files_;
     core::SeriesCourse course_;
+    std::function<void(core::AnchorPoint)> moveLabel_;
+    std::function<void()> details_;  // what the notice's "Details…" link shows
     std::string lookProblem_;
     std::string lookOffer_;
     bool endLineShown_ = false;  // an end-of-series line stands until the next action
