@@ -188,7 +188,7 @@ TEST(LabelCheck, OneMoveOfTheAnchorMakesEveryLabelWholeWhereOneCan) {
          [](Settings& s) {
              s.PreText = "Episode ";
              s.Anchor = 5;  // right middle: the prefix reaches left past the edge
-             s.xText = 40;
+             s.xText = 60;
          },
          3, true, false, true},  // "End" has no prefix
         {"outside the picture", [](Settings& s) { s.xText = 1650; s.yText = 900; }, 0, true, false, false},

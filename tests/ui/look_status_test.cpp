@@ -99,7 +99,7 @@ TEST_F(LookStatusTest, CutLabelsAreAskedAboutBeforeWriting) {
          [](core::Settings& s) {
              s.PreText = "Episode ";
              s.Anchor = 5;
-             s.xText = 40;
+             s.xText = 60;
          },
          "\"Episode 001\", at the left edge"},
     };
