@@ -148,7 +148,7 @@ TEST_F(ProgramTest, DesktopSeriesReadTheSettingsOfTheConfigurationFolder) {
     folder.Write("Stampello.ini", "RangeStop = 1\r\nLastText = Shell\r\n");
     TempFolder config;
     fs::create_directory(config.path() / "stampello");
-    config.Write("stampello/Stampello.ini", "RangeStop = 2\r\nLastText = Menu\r\n");
+    config.Write("stampello/Stampello.ini", "RangeStop = 2\r\nLastText = Menu\r\nFontSize = 8\r\n");
     Started program({"--create", "--desktop", "pic.png"}, folder.path(), false,
                     {"XDG_CONFIG_HOME=" + config.path().string()});
     ASSERT_EQ(program.Wait(), 0) << program.Err();

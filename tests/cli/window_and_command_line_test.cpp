@@ -73,10 +73,13 @@ TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
     // The window reads its default settings file at start-up: the same look.
     folder.Write("window/Stampello.ini", look.settingsText);
 
+    // The default 80-point label is taller than the picture: both write it anyway.
     testing_support::ScriptedMessages messages;
+    messages.answers = {true};
     ASSERT_NO_FATAL_FAILURE(CreateInTheWindow(folder / "window/Stampello.ini", picture, messages));
 
-    const std::vector<std::string> args = {"--create", picture, "--settings", settingsFile, "--output-dir", folder / "cli"};
+    const std::vector<std::string> args = {"--create", picture, "--settings", settingsFile, "--output-dir",
+                                           folder / "cli", "--allow-cut"};
     std::ostringstream out, err;
     ASSERT_EQ(cli::RunCommandLine(args, out, err, {}), cli::ExitSuccess) << err.str();
 
