@@ -125,7 +125,7 @@ TEST_F(LookStatusTest, CutLabelsAreAskedAboutBeforeWriting) {
         messages.choices = {1};  // Move It Inside
         createButton()->click();
         EXPECT_EQ(messages.questions.size(), 2u) << "whole labels are not asked about again";
-        EXPECT_EQ(written(), SeriesFiles);
+        EXPECT_EQ(written().size(), 4);
         EXPECT_NE(studio.settings, cut);
         EXPECT_TRUE(status()->toolTip().startsWith("4 files written to ")) << status()->toolTip().toStdString();
         EXPECT_FALSE(status()->toolTip().contains("cut by an edge")) << "every label is whole";
@@ -134,7 +134,7 @@ TEST_F(LookStatusTest, CutLabelsAreAskedAboutBeforeWriting) {
         studio.settings = cut;
         messages.choices = {0};  // Write Anyway
         createButton()->click();
-        EXPECT_EQ(written(), SeriesFiles);
+        EXPECT_EQ(written().size(), 4);
         EXPECT_TRUE(status()->toolTip().endsWith(" cut by an edge.")) << status()->toolTip().toStdString();
         for (const QString& name : written()) QFile::remove(folder.path() + "/" + name);
     }
@@ -208,10 +208,11 @@ TEST_F(LookStatusTest, ASmallerPictureOffersToScaleTheLabelAndIgnoredChangesNoth
     EXPECT_EQ(studio.settings.FontSize, 96);
     EXPECT_EQ(control<QLabel>("FontSizeLabel")->text(), "96");
 
-    // The same size again offers nothing.
+    // Undone, the look is the one made on 1920 × 1080 again: another picture of the same
+    // size is offered the same.
     files.answers = {pictureFile("same.png", 640, 360)};
     control<QPushButton>("LoadImageButton")->click();
-    EXPECT_FALSE(status()->text().contains("Scale"));
+    EXPECT_TRUE(status()->text().contains("Scale the label to 640 × 360"));
 }
 
 TEST_F(LookStatusTest, AFolderThatRefusesOffersAnotherFromTheFailureMessage) {

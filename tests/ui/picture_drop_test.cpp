@@ -165,6 +165,7 @@ TEST_F(PictureDropTest, NothingIsTakenDuringASeries) {
     window.reset();
     open(64, 36);
     window->show();
+    messages.answers = {true};  // the small picture cuts the label: write anyway
     control<QAbstractButton>("CreateButton")->click();
     EXPECT_FALSE(enterTakenDuringSeries);
     EXPECT_EQ(studio.picture.identity, 1u);

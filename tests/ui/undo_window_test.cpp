@@ -233,6 +233,7 @@ TEST_F(UndoTest, UndoDoesNothingWhileASeriesIsWritten) {
     };
     openActive();
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 7));
+    messages.answers = {true};  // the small picture cuts the label: write anyway
     control<QAbstractButton>("CreateButton")->click();
     EXPECT_EQ(seenDuringSeries, std::vector<std::int64_t>{5});
     EXPECT_EQ(studio.settings.xText, 5);
