@@ -114,7 +114,12 @@ std::string LessSizes(std::string text) {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    ProgramTest() { clitest::WriteRampPicture(folder / "pic.png", 64, 36); }
+    // A label small enough to lie whole on the small picture, unless a test writes its own
+    // default settings file.
+    ProgramTest() {
+        clitest::WriteRampPicture(folder / "pic.png", 64, 36);
+        folder.Write("Stampello.ini", "FontSize = 8\r\n");
+    }
 
     TempFolder folder;
 };
@@ -169,7 +174,6 @@ struct StatusCase {
 // The label fits the 64 × 36 picture: no warning about it.
 class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {
 protected:
-    ProgramStatusTest() { folder.Write("Stampello.ini", "FontSize = 8\r\n"); }
 };
 
 TEST_P(ProgramStatusTest, Exits) {
@@ -214,7 +218,7 @@ TEST_P(ProgramRefusesTest, WithStatusTwo) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(program.Err(), c.err);
     EXPECT_EQ(program.Out(), "");
-    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "")), (Names{"pic.png"}));
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "pic")), (Names{"pic.png"}));
 }
 
 const std::string kNoDisplay =

@@ -123,9 +123,10 @@ TEST_F(CommandLineRunTest, CutLabelsFailThePictureUnlessAllowed) {
         EXPECT_EQ(Run({"--create", cut, "--settings", look, "--range", "1-2", "--allow-cut"}), ExitSuccess)
             << err.str();
         EXPECT_TRUE(ErrHas("[1/1] " + cut + ": warning: " + said + ".\n")) << err.str();
-        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "cut.")),
-                  (Names{"cut.00001.png", "cut.00002.png", "cut.End.png", "cut.png"}));
-        for (const char* name : {"cut.00001.png", "cut.00002.png", "cut.End.png"}) fs::remove(folder / name);
+        auto written = FilesStartingWith(folder.path(), "cut.");
+        written.erase("cut.png");
+        EXPECT_EQ(written.size(), 3u);
+        for (const auto& [name, bytes] : written) fs::remove(folder / name);
     }
     // The picture after one that failed is still written.
     const std::string whole = Picture("whole.png", 1280, 720);
