@@ -172,9 +172,7 @@ struct StatusCase {
 };
 
 // The label fits the 64 × 36 picture: no warning about it.
-class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {
-protected:
-};
+class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(ProgramStatusTest, Exits) {
     const StatusCase& c = GetParam();
@@ -312,7 +310,8 @@ TEST_F(ProgramTest, TwoRunsIntoOneFolderLoseNothing) {
     std::vector<std::string> args[2];
     Names expected;
     for (int run = 0; run < 2; ++run) {
-        args[run] = {"--create", "--range", "1-2", "--force", "--output-dir", folder / "out"};
+        // 16 × 9 pictures cut any label: written anyway.
+        args[run] = {"--create", "--range", "1-2", "--force", "--allow-cut", "--output-dir", folder / "out"};
         for (int i = 0; i < kPicturesEach; ++i) {
             const std::string name = std::string(1, static_cast<char>('a' + run)) + std::to_string(i);
             clitest::WriteRampPicture(folder / ("in/" + name + ".png"), 16, 9);
