@@ -267,6 +267,7 @@ TEST_P(ProgramSignalTest, StopsBetweenFramesAndEndsTheProgramByTheSignal) {
     EXPECT_NE(LessSizes(program.Err()).find(" written. The series was stopped.\n"), std::string::npos) << program.Err();
     auto files = FilesStartingWith(folder.path(), "");
     files.erase("pic.png");
+    files.erase("Stampello.ini");
     EXPECT_LT(files.size(), 100000u);
     EXPECT_FALSE(files.contains("pic.End.png"));
     for (const auto& [name, bytes] : files) {
