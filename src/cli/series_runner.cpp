@@ -21,6 +21,7 @@
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
 #include "core/label_check.h"
+#include "core/look_design.h"
 #include "core/look_scale.h"
 #include "core/message_words.h"
 #include "core/output_names.h"
@@ -33,6 +34,7 @@
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 #include "io/settings_location.h"
+#include "io/settings_report.h"
 
 namespace cli {
 namespace {
@@ -190,8 +192,13 @@ public:
             return false;
         }
         core::Settings settings = std::move(read).value();
-        if (request_.designSize)
-            settings = core::ScaledLook(settings, *request_.designSize, {picture.width(), picture.height()});
+        // The look is scaled from the size it was made on: the one asked for, else the one
+        // the settings file records.
+        const core::PictureSize pictureSize{picture.width(), picture.height()};
+        const std::optional<core::PictureSize> design =
+            request_.designSize ? request_.designSize : core::DesignSizeOf(settings);
+        const bool scaled = design && *design != pictureSize;
+        if (scaled) settings = core::ScaledLook(settings, *design, pictureSize);
         const std::vector<std::string> files = core::SeriesFilePaths(settings, outputBase);
         core::RemoveSeriesLeftovers(outputBase);
         if (const std::optional<std::string> reason = WhyNotToWrite(files)) {
@@ -229,6 +236,9 @@ public:
             tag + (whole ? core::CountOf(report.written, "file") + " written"
                          : std::to_string(report.written) + " of " + core::CountOf(planned, "file") + " written");
         if (report.failed != 0) summary += ", " + std::to_string(report.failed) + " failed";
+        if (scaled)
+            summary += " (the label scaled from " + std::to_string(design->width) + " × " +
+                       std::to_string(design->height) + ")";
         if (largest > 0) summary += "; " + core::LargestFileWords(largest);
         if (const std::string end = core::SeriesEndSentence(report); !end.empty()) summary += ". " + end;
         if (const std::optional<std::string> skipped = core::WhyLastTextIsNotWritten(settings)) summary += ". " + *skipped;
@@ -248,7 +258,7 @@ private:
     }
 
     // Whether the picture's labels and the folder's free space let the series be written;
-    // says why not, and warns of the first label cut by an edge.
+    // says why not. Labels an edge cuts fail the picture, or with --allow-cut are warned of.
     bool LabelsAndSpaceAllow(const std::string& tag, const core::Settings& settings, const core::BasePicture& picture,
                              core::FrameRenderer& renderer, const core::RenderForOutput& render,
                              const std::string& outputBase) {
@@ -257,6 +267,11 @@ private:
                                                             picture.width(), picture.height());
         if (labels.unlabelled > 0) {
             messages_.Line(tag + "not written: " + core::NoLabelSentence(labels));
+            return false;
+        }
+        if (labels.firstCut && !request_.allowCut) {
+            messages_.Line(tag + "not written: " + core::CutLabelWords(labels) + " (" +
+                           core::CountOf(labels.cut, "label") + " cut); --allow-cut writes it anyway");
             return false;
         }
         if (labels.firstCut) messages_.Line(tag + "warning: " + core::CutLabelWords(labels) + ".");
@@ -310,13 +325,24 @@ int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions&
                       core::SystemReason(anyPicture.error()));
         return ExitFailure;
     }
+    if (settingsFile) {
+        // What the file holds that is not used as written is said; the run goes on.
+        core::Settings read;
+        if (io::LoadSettings(*settingsFile, read))
+            for (const std::string& note : io::SettingsFileNotes(*settingsFile, read))
+                messages.Line("stampello: " + *settingsFile + ": " + note);
+    }
     if (const std::optional<std::string> reason = core::WhyNothingToWrite(anyPicture.value())) {
         messages.Line("stampello: nothing to write: " + *reason);
         return ExitFailure;
     }
     if (request.outputDir) {
         std::error_code error;
-        const bool folder = std::filesystem::is_directory(*request.outputDir, error);
+        // A folder that does not exist yet is made, with the folders above it.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(*request.outputDir, error)) &&
+            std::filesystem::create_directories(*request.outputDir, error))
+            messages.Line("stampello: made the folder " + *request.outputDir);
+        const bool folder = !error && std::filesystem::is_directory(*request.outputDir, error);
         if (!folder) {
             messages.Line("stampello: cannot write into " + *request.outputDir + ": " +
                           (error ? core::SystemReason(error.value()) : std::string("not a folder")));

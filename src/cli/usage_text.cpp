@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kUsage = R"(Usage: stampello [--desktop] [PICTURE] [Qt options]
        stampello --create PICTURE... [--settings FILE] [--range START-STOP]
                  [--format png|jpeg70|jpeg80|jpeg90|jpeg100] [--output-dir DIR] [--force]
-                 [--design-size WIDTHxHEIGHT] [--desktop]
+                 [--allow-cut] [--design-size WIDTHxHEIGHT] [--desktop]
        stampello --help | -h | --version
 
 Without --create, opens the window on PICTURE (ICO, BMP, PNG or JPEG, recognised by
@@ -31,11 +31,15 @@ window at 96 DPI.
   --range START-STOP number from START to STOP (whole numbers, 0-99999) instead of
                      RangeStart and RangeStop; START = STOP + 1 writes only the LastText file
   --format FORMAT    png, jpeg70, jpeg80, jpeg90 or jpeg100 instead of Format
-  --output-dir DIR   write into the folder DIR instead of beside each picture
+  --output-dir DIR   write into the folder DIR instead of beside each picture; a missing
+                     DIR is made (and said)
   --force            replace files that exist; without it a picture whose files exist is
                      skipped
+  --allow-cut        write a picture whose labels an edge cuts, with a warning; without
+                     it such a picture fails, as one whose labels fall outside it does
   --design-size WxH  the look was made on a W x H picture: place and size the label on
-                     each picture in proportion (xText, yText, FontSize and Border)
+                     each picture in proportion (xText, yText, FontSize and Border);
+                     by default the size the settings file records, if any
   --desktop          use the default settings file of the configuration folder (below)
   --                 every argument after it is a PICTURE, also one named like an option
   --help, -h         show this text

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/label.h"
+#include "core/label_move.h"
 #include "core/label_place.h"
 #include "core/output_format.h"
 #include "core/series_plan.h"
@@ -202,11 +203,13 @@ LabelReport JudgeLabels(const SeriesLabels& labels, const Settings& settings, st
             continue;
         }
         const std::optional<Edge> edge = CrossedEdge(box, width, height);
+        if (edge) report.cut += group.frames;
         if (edge && (!report.firstCut || group.firstFrame < firstCutFrame)) {
             report.firstCut = CutLabel{group.firstLabel, *edge};
             firstCutFrame = group.firstFrame;
         }
     }
+    if (!report.whole()) report.wholeAt = WholeLabelsAnchor(labels, settings, width, height);
     return report;
 }
 

@@ -70,6 +70,13 @@ struct CutLabel {
     Edge edge = Edge::Right;
 };
 
+// A point of the picture for the label's anchor, in pixels.
+struct AnchorPoint {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    bool operator==(const AnchorPoint&) const = default;
+};
+
 struct LabelReport {
     bool exact = true;  // as SeriesLabels::exact
     // Written frames that would carry no label; with exact false, only whether any may.
@@ -80,6 +87,11 @@ struct LabelReport {
     // The first label in writing order whose text crosses an edge, and the first edge it
     // crosses (left, right, top, bottom); with exact false, one that may.
     std::optional<CutLabel> firstCut;
+    // Written frames whose label text crosses an edge; with exact false, only whether any may.
+    std::int64_t cut = 0;
+    // When some label is not whole: the anchor point nearest the one set at which every
+    // label would lie whole (label_move.h); none when no single move of the anchor does it.
+    std::optional<AnchorPoint> wholeAt;
 
     bool whole() const { return unlabelled == 0 && !firstCut; }
 };

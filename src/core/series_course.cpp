@@ -8,6 +8,7 @@
 
 #include "base/result.h"
 #include "core/exception_reason.h"
+#include "core/label_question.h"
 #include "core/message_words.h"
 #include "core/output_format.h"
 #include "core/printable_name.h"
@@ -99,9 +100,14 @@ SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view output
         return SeriesGo::Cancel;
     }
     RemoveSeriesLeftovers(outputBase);
-    if (labels.unlabelled > 0 &&
-        !messages_.confirm(NoLabelSentence(labels) + " Write them anyway?", "&Write Anyway", "Cancel"))
-        return SeriesGo::Cancel;
+    labelsWrittenAnyway_.clear();
+    if (!labels.whole()) {
+        const std::vector<std::string> choices = LabelChoices(labels);
+        const std::size_t choice = messages_.choose(LabelQuestion(labels), choices);
+        if (choice < choices.size() && choices[choice] == MoveInsideChoice) return SeriesGo::MoveInside;
+        if (choice != 0) return SeriesGo::Cancel;
+        labelsWrittenAnyway_ = LabelsWrittenAnywaySentence(labels);
+    }
     const std::string folder = FolderOf(outputBase);
     if (estimate) {
         const SeriesEstimate size = estimate();
@@ -177,7 +183,9 @@ SeriesEnd SeriesCourse::Finish(const SeriesReport& report, const Settings& setti
         }
         return {{}, messages_.choose(failure, {AnotherFolderChoice, "Close"}) == 0};
     }
-    return {DoneLine(report, folder, largest_, settings), false};
+    std::string line = DoneLine(report, folder, largest_, settings);
+    if (!labelsWrittenAnyway_.empty()) line += (line.ends_with('.') ? " " : ". ") + labelsWrittenAnyway_;
+    return {line, false};
 }
 
 void SeriesCourse::Finish(std::exception_ptr thrown) {

@@ -55,7 +55,8 @@ inline constexpr char AnotherFolderChoice[] = "Write to Another Folder…";
 bool FolderRefused(const std::error_code& error);
 
 // What the user decided before a series.
-enum class SeriesGo { Write, Cancel, AnotherFolder };
+// MoveInside: the user chose to move the label's anchor to LabelReport::wholeAt first.
+enum class SeriesGo { Write, Cancel, AnotherFolder, MoveInside };
 
 // How a series ended, for the window.
 struct SeriesEnd {
@@ -77,8 +78,10 @@ public:
     // Whether the series of `settings` under `outputBase` (names in output_names.h) may be
     // written, in this order:
     // - Cancel, after saying why (WhyNothingToWrite), when the settings write no file;
-    // - when `labels` finds frames that would carry no label, asks whether to write them
-    //   anyway (NoLabelSentence); Cancel unless the user chooses to;
+    // - when `labels` finds frames that would carry no label or labels an edge cuts, asks
+    //   whether to write them anyway (label_question.h): MoveInside when the user chooses
+    //   to move the label inside, Cancel unless the user chooses to write; a series written
+    //   anyway ends with a line that repeats it;
     // - with an `estimate` (called at most once): a series of more than FilesAskedAbout
     //   files asks first (ManyFilesQuestion); one larger than the folder's free space is
     //   not written (WhySeriesDoesNotFit), offering another folder;
@@ -133,6 +136,8 @@ private:
     std::vector<FileOutcome> listed_;
     bool folderRefused_ = false;
     std::int64_t largest_ = 0;
+    // What the end line repeats of labels the user chose to write anyway.
+    std::string labelsWrittenAnyway_;
 };
 
 }  // namespace core

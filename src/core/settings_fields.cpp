@@ -1,6 +1,7 @@
 #include "core/settings_fields.h"
 
 #include "core/canvas_control.h"
+#include "core/look_design.h"
 
 namespace core {
 namespace {
@@ -17,6 +18,8 @@ constexpr const char* kFormatItems[] = {
 };
 
 using Range = std::pair<std::int64_t, std::int64_t>;
+
+bool KnowsDesignSize(const Settings& look) { return DesignSizeOf(look).has_value(); }
 using enum FieldControl;
 
 const SettingsField kFields[] = {
@@ -63,6 +66,13 @@ const SettingsField kFields[] = {
     {.key = "Alpha", .integer = &Settings::Alpha, .range = Range{AlphaMin, AlphaMax}, .control = Slider,
      .controlName = "AlphaSlider", .valueLabelName = "AlphaLabel", .title = "Alpha",
      .description = "opacity of the box or outline, 0 invisible to 255 opaque"},
+    {.key = "DesignWidth", .integer = &Settings::DesignWidth, .drawn = false, .title = "Design width",
+     .description = "width of the picture the look was made on, written by the window; the label is scaled "
+                    "from it to each picture",
+     .defaultWords = "none, no scaling", .written = KnowsDesignSize},
+    {.key = "DesignHeight", .integer = &Settings::DesignHeight, .drawn = false, .title = "Design height",
+     .description = "height of the picture the look was made on", .defaultWords = "none, no scaling",
+     .written = KnowsDesignSize},
 };
 
 }  // namespace

@@ -56,9 +56,13 @@ struct SettingsField {
     // How the default is said where the record's default is not it ("the picture's
     // centre"); nullptr: the record's default value.
     const char* defaultWords = nullptr;
+    // For the program's own keys after the 17 of the file: whether a record says something
+    // in this field, so that the file holds the key (a look that never met a picture writes
+    // the 17 lines alone). nullptr for the 17, which are always written.
+    bool (*written)(const Settings&) = nullptr;
 };
 
-// Every field, in file order.
+// Every field, in file order: the 17 keys of the file, then the program's own.
 std::span<const SettingsField> SettingsFields();
 
 // The row of `key` (exact spelling); nullptr when there is none.

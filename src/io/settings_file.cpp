@@ -1,5 +1,6 @@
 #include "io/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "core/look_design.h"
 #include "core/path_extension.h"
 #include "core/printable_name.h"
 #include "core/settings_fields.h"
@@ -43,6 +45,7 @@ void AppendSingleLine(std::string& out, const std::string& text) {
 base::Result<void> SaveSettings(const std::string& path, const core::Settings& settings) {
     std::string out = "\xEF\xBB\xBF\r\n";
     for (const core::SettingsField& field : core::SettingsFields()) {
+        if (field.written != nullptr && !field.written(settings)) continue;
         out += field.key;
         out += " = ";
         if (field.integer) {
@@ -89,8 +92,14 @@ base::Result<void> LoadSettings(const std::string& path, core::Settings& setting
 
 std::vector<std::string_view> SettingsKeys() {
     std::vector<std::string_view> keys;
-    for (const core::SettingsField& field : core::SettingsFields()) keys.emplace_back(field.key);
+    for (const core::SettingsField& field : core::SettingsFields())
+        if (field.written == nullptr) keys.emplace_back(field.key);
     return keys;
+}
+
+std::span<const std::string_view> DesignSizeKeys() {
+    static constexpr std::string_view kKeys[] = {"DesignWidth", "DesignHeight"};
+    return kKeys;
 }
 
 std::string SettingsFileNameForSave(std::string_view chosen) {

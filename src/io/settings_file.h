@@ -52,6 +52,10 @@ std::string SettingsLoadFailureText(const std::string& path, const std::error_co
 
 // The 17 keys of the file, in the order they are written.
 std::vector<std::string_view> SettingsKeys();
+// The keys of this program's own that follow them, "DesignWidth" and "DesignHeight": the
+// size of the picture the look was made on (core/look_design.h). Written only when both
+// sides are usable; read like the others, and a file without them changes neither.
+std::span<const std::string_view> DesignSizeKeys();
 
 // The name the "Save" button writes to: `chosen` with ".ini" appended when it has no
 // extension (core::PathExtension). night → night.ini, night.cfg stays, night. → night..ini.

@@ -40,12 +40,13 @@ Control* Find(const QWidget& window, const char* name) {
 
 }  // namespace
 
-FieldControls::FieldControls(QWidget& window, core::Settings& record, LookEditing& editing,
+FieldControls::FieldControls(QWidget& window, core::Settings& record, LookEditing& editing, ChangeLook changeLook,
                              std::function<void(const core::SettingsField&)> changed)
     : QObject(&window),
       window_(window),
       record_(record),
       editing_(editing),
+      changeLook_(std::move(changeLook)),
       changed_(std::move(changed)) {
     for (const SettingsField& field : core::SettingsFields())
         if (Bound(field)) bind(field);
@@ -53,7 +54,7 @@ FieldControls::FieldControls(QWidget& window, core::Settings& record, LookEditin
 
 template <typename Handler>
 void FieldControls::onUser(const core::SettingsField& field, const core::LookAction& action, Handler write) {
-    editing_.change(action, [this, write, &field] {
+    changeLook_(action, [this, write, &field] {
         write();
         changed_(field);
     });

@@ -6,7 +6,7 @@
 // an event, and writes the record back when the user changes it. The colour button, the
 // backdrop options and the canvas keep the window's own handlers.
 //
-// A user's change runs through the look's history (LookEditing) as one step of the kind its
+// A user's change runs through the window's `changeLook`, into the look's history, as one step of the kind its
 // control makes: a drag of a slider's handle, key presses, typing or a choice. After a change, `changed` runs with the field's row (the window
 // redraws a field the frame shows).
 //
@@ -33,7 +33,10 @@ class LookEditing;
 
 class FieldControls : public QObject {
 public:
-    FieldControls(QWidget& window, core::Settings& record, LookEditing& editing,
+    // How the window changes the look: runs the write as a step of the history.
+    using ChangeLook = std::function<void(const core::LookAction&, const std::function<void()>&)>;
+
+    FieldControls(QWidget& window, core::Settings& record, LookEditing& editing, ChangeLook changeLook,
                   std::function<void(const core::SettingsField&)> changed);
 
     // Fills the font list with `fontNames` (UTF-8, in list order) and each drop-down list of
@@ -59,6 +62,7 @@ private:
     QWidget& window_;
     core::Settings& record_;
     LookEditing& editing_;
+    ChangeLook changeLook_;
     std::function<void(const core::SettingsField&)> changed_;
 };
 

@@ -20,10 +20,12 @@
 
 #include "base/program_identity.h"
 #include "core/backdrop.h"
+#include "core/look_design.h"
 #include "core/colour_choice.h"
 #include "core/label_position_words.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
+#include "io/settings_report.h"
 #include "ui/canvas_focus_frame.h"
 #include "ui/canvas_widget.h"
 #include "ui/control_help.h"
@@ -114,13 +116,15 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
         redraw();
         emit lookChanged();
     });
-    fields_ = new FieldControls(*this, studio_.settings, *editing_, [this](const core::SettingsField& field) {
-        if (field.drawn)
-            redraw();
-        else
-            lookStatus_->update();
-        emit lookChanged();
-    });
+    fields_ = new FieldControls(
+        *this, studio_.settings, *editing_,
+        [this](const core::LookAction& action, const std::function<void()>& write) { changeLook(action, write); },
+        [this](const core::SettingsField& field) {
+            if (field.drawn)
+                redraw();
+            else
+                lookStatus_->update();
+        });
     fitFontToCaptions();
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     seriesPanel_ =
@@ -137,6 +141,13 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
         changeLook(editing_->actionOf(core::LookActionKind::Offer, lookStatus_), [this, scaled] {
             studio_.settings = scaled;
             showSettings();
+            redraw();
+        });
+    });
+    seriesPanel_->setMoveLabel([this](core::AnchorPoint point) {
+        changeLook(editing_->actionOf(core::LookActionKind::Choice, seriesPanel_), [this, point] {
+            studio_.settings.xText = point.x;
+            studio_.settings.yText = point.y;
             redraw();
         });
     });
@@ -239,9 +250,25 @@ void MainWindow::handle(Sender* sender, Signal signal, core::LookActionKind kind
 }
 
 void MainWindow::changeLook(const core::LookAction& action, const std::function<void()>& write) {
-    editing_->change(action, write);
+    using enum core::LookActionKind;
+    if (action.kind == LoadedFile || action.kind == Offer) {
+        editing_->change(action, write);
+        emit lookChanged();
+        return;
+    }
+    bool madeHere = false;
+    editing_->change(action, [this, &write, &madeHere] {
+        const core::Settings before = studio_.settings;
+        write();
+        core::NoteHandChange(before, studio_.settings, pictureSize());
+        madeHere = core::DesignSizeOf(before) != core::DesignSizeOf(studio_.settings);
+    });
+    // The write redrew before the look became this picture's: its offer goes now.
+    if (madeHere) lookStatus_->update();
     emit lookChanged();
 }
+
+core::PictureSize MainWindow::pictureSize() const { return {studio_.picture.width(), studio_.picture.height()}; }
 
 void MainWindow::connectHandlers() {
     core::Settings& s = studio_.settings;
@@ -293,7 +320,23 @@ FittedControls MainWindow::fittedControls() {
 }
 
 base::Result<void> MainWindow::loadSettingsFile(const std::string& path) {
-    const base::Result<void> loaded = io::LoadSettings(path, studio_.settings);
+    // A file that does not say which size its look was made on is taken as made on this
+    // picture, as it was before files said so. A file that cannot be read changes nothing.
+    core::Settings read = studio_.settings;
+    core::SetDesignSize(read, {});
+    const base::Result<void> loaded = io::LoadSettings(path, read);
+    if (loaded) {
+        core::AdoptDesignSize(read, pictureSize());
+        studio_.settings = read;
+        // What this file holds that is not used as written replaces whatever the line said.
+        const std::vector<std::string> notes = io::SettingsFileNotes(path, studio_.settings);
+        if (notes.empty())
+            seriesPanel_->showStatus({});
+        else
+            seriesPanel_->showNotice(io::SettingsNotesSummary(notes), [this, details = io::SettingsNotesDetails(path, notes)] {
+                messages_.showError(details);
+            });
+    }
     showSettings();
     redraw();
     return loaded;
@@ -318,6 +361,7 @@ void MainWindow::showSettings() {
 }
 
 void MainWindow::redraw() {
+    core::AdoptDesignSize(studio_.settings, pictureSize());
     studio_.renderer.RenderFrame(std::nullopt, false, false);
     if (lookStatus_ != nullptr) lookStatus_->update();
 }
@@ -328,13 +372,11 @@ void MainWindow::setAboutAction(std::function<void()> openAbout) { openAbout_ = 
 void MainWindow::showStatus(const std::string& text) { seriesPanel_->showStatus(text); }
 
 void MainWindow::loadImage() {
-    const core::PictureSize previous{studio_.picture.width(), studio_.picture.height()};
     const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_);
     if (load.failed()) {
         messages_.showError(io::PictureLoadFailureText(load));
         return;
     }
-    if (load.result == io::PictureLoad::Result::Loaded) lookStatus_->pictureLoaded(previous);
     RefitWindow();
 }
 

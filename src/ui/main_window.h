@@ -33,6 +33,7 @@
 #include "core/colour_chooser.h"
 #include "core/frame_renderer.h"
 #include "core/look_history.h"
+#include "core/look_scale.h"
 #include "core/series_course.h"
 #include "core/user_messages.h"
 #include "io/file_chooser.h"
@@ -128,6 +129,7 @@ private:
     template <typename Sender, typename Signal, typename Handler>
     void handle(Sender* sender, Signal signal, core::LookActionKind kind, Handler handler);
 
+    core::PictureSize pictureSize() const;
     void loadImage();
     void saveSettingsAs();
     // Writes the settings file, telling the user when it could not be written, and why.

@@ -69,7 +69,13 @@ SeriesPanel::SeriesPanel(QWidget& window, QPushButton& button, CanvasWidget& can
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     status_->setAutoFillBackground(true);
-    connect(status_, &QLabel::linkActivated, this, &SeriesPanel::offerTaken);
+    connect(status_, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (link == QLatin1String("details")) {
+            if (details_) details_();
+        } else {
+            emit offerTaken();
+        }
+    });
     status_->resize(StatusWidth, StatusHeight);
     placeStatusLine();
 
@@ -112,13 +118,17 @@ void SeriesPanel::stop() {
 
 void SeriesPanel::writeSeries() {
     showStatus({});
+    labels_ = judgeLabels();
+    outputBase_ = core::OutputBase(studio_.picture.path);
+    confirmAndStart();
+}
+
+core::LabelReport SeriesPanel::judgeLabels() const {
     const core::Settings& settings = studio_.settings;
     core::FrameRenderer& renderer = studio_.renderer;
     const core::LabelMeasure measure = [&renderer](std::string_view label) { return renderer.measureLabel(label); };
-    labels_ = core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings, studio_.picture.width(),
-                                studio_.picture.height());
-    outputBase_ = core::OutputBase(studio_.picture.path);
-    confirmAndStart();
+    return core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings, studio_.picture.width(),
+                             studio_.picture.height());
 }
 
 void SeriesPanel::confirmAndStart() {
@@ -128,6 +138,12 @@ void SeriesPanel::confirmAndStart() {
         const core::SeriesGo go =
             course_.Confirm(settings, outputBase_, labels_, [&] { return core::EstimateSeries(settings, render); });
         if (go == core::SeriesGo::Cancel) break;
+        if (go == core::SeriesGo::MoveInside) {
+            if (!moveLabel_ || !labels_.wholeAt) break;
+            moveLabel_(*labels_.wholeAt);
+            labels_ = judgeLabels();
+            continue;
+        }
         if (go == core::SeriesGo::Write) {
             if (!course_.Begin()) break;
             stopping_ = false;
@@ -167,6 +183,8 @@ void SeriesPanel::showFrame() {
     canvas_.imageChanged();
 }
 
+void SeriesPanel::setMoveLabel(std::function<void(core::AnchorPoint)> moveLabel) { moveLabel_ = std::move(moveLabel); }
+
 bool SeriesPanel::chooseAnotherFolder(std::string& outputBase) {
     const std::filesystem::path base(outputBase);
     const std::string folder = files_.chooseFolder(core::AnotherFolderChoice, base.parent_path().string());
@@ -191,7 +209,18 @@ void SeriesPanel::showLook(const std::string& problem, const std::string& offer)
     if (!course_.running() && !endLineShown_) showStatus({});
 }
 
+void SeriesPanel::showNotice(const std::string& text, std::function<void()> details) {
+    showStatus(text);
+    details_ = std::move(details);
+    const QString full = QString::fromStdString(text);
+    const QString link = QStringLiteral(" <a href=\"details\">Details…</a>");
+    const int room = status_->width() - QFontMetrics(status_->font()).horizontalAdvance(QStringLiteral(" Details…"));
+    status_->setTextFormat(Qt::RichText);
+    status_->setText(QFontMetrics(status_->font()).elidedText(full, Qt::ElideMiddle, room).toHtmlEscaped() + link);
+}
+
 void SeriesPanel::showStatus(const std::string& text) {
+    details_ = nullptr;
     endLineShown_ = !text.empty();
     clearStatusAtNextAction(endLineShown_);
     if (!endLineShown_ && !lookOffer_.empty()) {
@@ -226,6 +255,8 @@ void SeriesPanel::placeStatusLine() {
 }
 
 bool SeriesPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the line's own link must reach the link.
+    if (watched == status_) return false;
     if (IsUserAction(*event) && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_)
         showStatus({});
     return false;

@@ -24,6 +24,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <string>
 
 #include "core/label_check.h"
@@ -55,6 +56,10 @@ public:
     // Ends the running series before its next frame, as "Stop" does.
     void requestStop() { stop(); }
 
+    // How "Move It Inside" moves the label's anchor before a series: the window's one way of
+    // changing the look, so the move can be undone. Without it the question ends the series.
+    void setMoveLabel(std::function<void(core::AnchorPoint)> moveLabel);
+
     // Puts the status line back above the button, once the window has moved the button.
     void placeStatusLine();
 
@@ -68,6 +73,9 @@ public:
     // beginning and the sentence's end stay. Shown until the user's next click, key or wheel turn in the window; empty clears it.
     void showStatus(const std::string& text);
 
+    // As showStatus, with a "Details…" link after `text` whose click runs `details`.
+    void showNotice(const std::string& text, std::function<void()> details);
+
 signals:
     void offerTaken();
     // A series has ended and the window shows the example frame again.
@@ -80,6 +88,8 @@ protected:
 private:
     void buttonClicked();
     void writeSeries();
+    // How the series' labels lie on the picture, for the look as it is now.
+    core::LabelReport judgeLabels() const;
     // Asks what Confirm asks and starts the series, or ends when the user cancels.
     void confirmAndStart();
     void seriesWritten();
@@ -102,6 +112,8 @@ private:
     std::string outputBase_;
     bool closeAsked_ = false;  // the window closes once the series has ended
     bool stopping_ = false;    // a stop was asked of the running series
+    std::function<void(core::AnchorPoint)> moveLabel_;
+    std::function<void()> details_;  // what the notice's "Details…" link shows
     std::string lookProblem_;
     std::string lookOffer_;
     bool endLineShown_ = false;  // an end-of-series line stands until the next action

@@ -115,7 +115,12 @@ std::string LessSizes(std::string text) {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    ProgramTest() { clitest::WriteRampPicture(folder / "pic.png", 64, 36); }
+    // A label small enough to lie whole on the small picture, unless a test writes its own
+    // default settings file.
+    ProgramTest() {
+        clitest::WriteRampPicture(folder / "pic.png", 64, 36);
+        folder.Write("Stampello.ini", "FontSize = 8\r\n");
+    }
 
     TempFolder folder;
 };
@@ -149,7 +154,7 @@ TEST_F(ProgramTest, DesktopSeriesReadTheSettingsOfTheConfigurationFolder) {
     folder.Write("Stampello.ini", "RangeStop = 1\r\nLastText = Shell\r\n");
     TempFolder config;
     fs::create_directory(config.path() / "stampello");
-    config.Write("stampello/Stampello.ini", "RangeStop = 2\r\nLastText = Menu\r\n");
+    config.Write("stampello/Stampello.ini", "RangeStop = 2\r\nLastText = Menu\r\nFontSize = 8\r\n");
     Started program({"--create", "--desktop", "pic.png"}, folder.path(), false,
                     {"XDG_CONFIG_HOME=" + config.path().string()});
     ASSERT_EQ(program.Wait(), 0) << program.Err();
@@ -168,10 +173,7 @@ struct StatusCase {
 };
 
 // The label fits the 64 × 36 picture: no warning about it.
-class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {
-protected:
-    ProgramStatusTest() { folder.Write("Stampello.ini", "FontSize = 8\r\n"); }
-};
+class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(ProgramStatusTest, Exits) {
     const StatusCase& c = GetParam();
@@ -215,7 +217,7 @@ TEST_P(ProgramRefusesTest, WithStatusTwo) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(program.Err(), c.err);
     EXPECT_EQ(program.Out(), "");
-    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "")), (Names{"pic.png"}));
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "pic")), (Names{"pic.png"}));
 }
 
 const std::string kNoDisplay =
@@ -266,6 +268,7 @@ TEST_P(ProgramSignalTest, StopsBetweenFramesAndEndsTheProgramByTheSignal) {
     EXPECT_NE(LessSizes(program.Err()).find(" written. The series was stopped.\n"), std::string::npos) << program.Err();
     auto files = FilesStartingWith(folder.path(), "");
     files.erase("pic.png");
+    files.erase("Stampello.ini");
     EXPECT_LT(files.size(), 100000u);
     EXPECT_FALSE(files.contains("pic.End.png"));
     for (const auto& [name, bytes] : files) {
@@ -309,7 +312,8 @@ TEST_F(ProgramTest, TwoRunsIntoOneFolderLoseNothing) {
     std::vector<std::string> args[2];
     Names expected;
     for (int run = 0; run < 2; ++run) {
-        args[run] = {"--create", "--range", "1-2", "--force", "--output-dir", folder / "out"};
+        // 16 × 9 pictures cut any label: written anyway.
+        args[run] = {"--create", "--range", "1-2", "--force", "--allow-cut", "--output-dir", folder / "out"};
         for (int i = 0; i < kPicturesEach; ++i) {
             const std::string name = std::string(1, static_cast<char>('a' + run)) + std::to_string(i);
             clitest::WriteRampPicture(folder / ("in/" + name + ".png"), 16, 9);

@@ -43,11 +43,18 @@ protected:
         return folder / name;
     }
 
-    int Run(const std::vector<std::string>& args, const RunOptions& options = {}) {
+    // Most pictures here are smaller than the default 80-point label, which their edges
+    // cut; a series of them allows it (--allow-cut after --create), as what these tests
+    // look at lies elsewhere. The tests of cut labels clear allowCut.
+    int Run(std::vector<std::string> args, const RunOptions& options = {}) {
         out.str("");
         err.str("");
+        const auto create = std::find(args.begin(), args.end(), "--create");
+        if (allowCut && create != args.end()) args.insert(create + 1, "--allow-cut");
         return RunCommandLine(args, out, err, options);
     }
+
+    bool allowCut = true;
 
     bool ErrHas(const std::string& part) const { return err.str().find(part) != std::string::npos; }
 
@@ -84,6 +91,52 @@ TEST_F(CommandLineRunTest, WritesTheSeriesBesideEachPicture) {
     EXPECT_EQ(out.str(), "");
 }
 
+// A picture whose labels an edge cuts fails as one whose labels fall outside it, and the
+// next picture is written; --allow-cut writes it with a warning.
+TEST_F(CommandLineRunTest, CutLabelsFailThePictureUnlessAllowed) {
+    struct Case {
+        const char* name;
+        const char* look;  // on a 640 × 360 picture
+        const char* label;
+        const char* edge;
+    };
+    const Case cases[] = {
+        {"left", "xText = 8\r\nyText = 180\r\n", "001", "left"},
+        {"right", "xText = 636\r\nyText = 180\r\n", "001", "right"},
+        {"top", "xText = 320\r\nyText = 4\r\n", "001", "top"},
+        {"bottom", "xText = 320\r\nyText = 356\r\n", "001", "bottom"},
+        {"last text only", "xText = 560\r\nyText = 180\r\nAnchor = 3\r\nLastText = The End of the Series\r\n",
+         "The End of the Series", "right"},
+        {"prefix only", "xText = 60\r\nyText = 180\r\nAnchor = 5\r\nPreText = Episode \r\n", "Episode 001",
+         "left"},
+    };
+    allowCut = false;
+    const std::string cut = Picture("cut.png", 640, 360);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string look = folder.Write("look.ini", std::string("FontSize = 20\r\n") + c.look);
+        const std::string said = std::string("\"") + c.label + "\" is cut at the " + c.edge + " edge";
+        EXPECT_EQ(Run({"--create", cut, "--settings", look, "--range", "1-2"}), ExitFailure);
+        EXPECT_TRUE(ErrHas("[1/1] " + cut + ": not written: " + said + " (")) << err.str();
+        EXPECT_TRUE(ErrHas("cut); --allow-cut writes it anyway\n")) << err.str();
+        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "cut.")), (Names{"cut.png"}));
+
+        EXPECT_EQ(Run({"--create", cut, "--settings", look, "--range", "1-2", "--allow-cut"}), ExitSuccess)
+            << err.str();
+        EXPECT_TRUE(ErrHas("[1/1] " + cut + ": warning: " + said + ".\n")) << err.str();
+        auto written = FilesStartingWith(folder.path(), "cut.");
+        written.erase("cut.png");
+        EXPECT_EQ(written.size(), 3u);
+        for (const auto& [name, bytes] : written) fs::remove(folder / name);
+    }
+    // The picture after one that failed is still written.
+    const std::string whole = Picture("whole.png", 1280, 720);
+    const std::string look = folder.Write("look.ini", "FontSize = 20\r\nxText = 636\r\nyText = 180\r\n");
+    EXPECT_EQ(Run({"--create", cut, whole, "--settings", look, "--range", "1-2"}), ExitFailure);
+    EXPECT_TRUE(ErrHas("[1/2] " + cut + ": not written: \"001\" is cut at the right edge (3 labels cut)")) << err.str();
+    EXPECT_TRUE(ErrHas("[2/2] " + whole + ": 3 files written")) << err.str();
+}
+
 TEST_F(CommandLineRunTest, AnOutputFolderGetsTheSameNames) {
     const std::string a = Picture("pictures/ep.final.png");
     fs::create_directory(folder / "out");
@@ -97,6 +150,18 @@ TEST_F(CommandLineRunTest, AnOutputFolderGetsTheSameNames) {
                   (Names{"ep.final.00007.jpg", "ep.final.00008.jpg", "ep.final.End.jpg"}));
         EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "pictures", "")), (Names{"ep.final.png"}));
     }
+}
+
+TEST_F(CommandLineRunTest, AMissingOutputFolderIsMadeAndSaid) {
+    const std::string a = Picture("pictures/ep.png", 640, 360);
+    const std::string look = folder.Write("look.ini", "FontSize = 20\r\n");
+    const std::string made = folder / "out/new";
+    EXPECT_EQ(Run({"--create", a, "--settings", look, "--range=1-1", "--output-dir", made}), ExitSuccess) << err.str();
+    EXPECT_TRUE(err.str().starts_with("stampello: made the folder " + made + "\n")) << err.str();
+    EXPECT_EQ(NamesOf(FilesStartingWith(made, "")), (Names{"ep.00001.png", "ep.End.png"}));
+    // There now, it is only used.
+    EXPECT_EQ(Run({"--create", a, "--settings", look, "--range=1-1", "--output-dir", made, "--force"}), ExitSuccess);
+    EXPECT_FALSE(ErrHas("made the folder")) << err.str();
 }
 
 // The files the window writes for this picture and these settings: the frame renderer
@@ -153,6 +218,15 @@ TEST_P(SettingsOrderTest, GivesTheWindowsFiles) {
 }
 
 const std::string kBoxLook = "bText = 0\r\nAlpha = 100\r\nFontSize = 12\r\n";
+// A look made on a picture three times the size of the 64 × 36 one.
+const std::string kDesignedOnAThirdLarger = "xText = 96\r\nyText = 54\r\nRangeStop = 1\r\nDesignWidth = 192\r\nDesignHeight = 108\r\n";
+
+core::Settings ScaledToAThird() {
+    core::Settings s = Look(32, 18, 1, 1, 0);
+    s.FontSize = 4;
+    s.Border = 1;  // 2 / 3, rounded
+    return s;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsOrderTest,
@@ -163,6 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {}, Look(5, -3, 1, 2, 0)},
         SettingsCase{"options_win_over_the_file", kBoxLook + "RangeStart = 4\r\nRangeStop = 9\r\nFormat = 2\r\n",
                      {"--range", "0-1", "--format", "png"}, Look(32, 18, 0, 1, 0)},
+        SettingsCase{"the_recorded_design_size_scales_the_look", kBoxLook + kDesignedOnAThirdLarger, {},
+                     ScaledToAThird()},
+        SettingsCase{"the_design_size_option_wins_over_the_file",
+                     kBoxLook + "xText = 96\r\nyText = 54\r\nRangeStop = 1\r\nDesignWidth = 640\r\nDesignHeight = 360\r\n",
+                     {"--design-size", "192x108"}, ScaledToAThird()},
         SettingsCase{"a_file_without_keys_leaves_the_defaults", "; nothing here\n", {"--range", "1-1"},
                      [] {
                          core::Settings s;
@@ -172,6 +251,16 @@ INSTANTIATE_TEST_SUITE_P(
                          return s;
                      }()}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CommandLineRunTest, TheSummarySaysWhenTheLookWasScaled) {
+    const std::string picture = Picture("pic.png");
+    const std::string designed = folder.Write("designed.ini", kBoxLook + kDesignedOnAThirdLarger);
+    EXPECT_EQ(Run({"--create", picture, "--settings", designed, "--force"}), ExitSuccess) << err.str();
+    EXPECT_TRUE(ErrHas(": 2 files written (the label scaled from 192 × 108)")) << err.str();
+    const std::string plain = folder.Write("plain.ini", kBoxLook + "RangeStop = 1\r\n");
+    EXPECT_EQ(Run({"--create", picture, "--settings", plain, "--force"}), ExitSuccess) << err.str();
+    EXPECT_FALSE(ErrHas("scaled")) << "no size recorded: " << err.str();
+}
 
 TEST_F(CommandLineRunTest, TheSettingsFileIsNeverWritten) {
     const std::string picture = Picture("pic.png");
@@ -347,14 +436,15 @@ INSTANTIATE_TEST_SUITE_P(
         RunRefusal{"settings_file_is_a_folder", "", {"--settings", "FOLDER"},
                    "cannot read the settings file FOLDER: Is a directory"},
         RunRefusal{"format_without_picture_format", "Format = 7\r\n", {},
-                   "nothing to write: the format (number 7) has no writer"},
+                   "FOLDER/look.ini: Format 7 is outside 0 … 4: no file is written.\n"
+                   "stampello: nothing to write: the format (number 7) has no writer"},
         RunRefusal{"range_past_itself", "RangeStart = 60\r\nRangeStop = 50\r\n", {},
                    "nothing to write: the range 60 to 50 is empty (its start may be at most one above its end)"},
         RunRefusal{"no_number_and_no_last_text", "RangeStart = 6\r\nRangeStop = 5\r\nLastText = a/b\r\n", {},
                    "nothing to write: the range 6 to 5 holds no number from 0 to 99999, and the last text \"a/b\" "
                    "cannot be part of a file name"},
-        RunRefusal{"missing_output_folder", "", {"--output-dir", "/no/such/folder"},
-                   "cannot write into /no/such/folder: No such file or directory"},
+        RunRefusal{"output_folder_that_cannot_be_made", "", {"--output-dir", "FOLDER/a-file/sub"},
+                   "cannot write into FOLDER/a-file/sub: Not a directory"},
         RunRefusal{"output_folder_is_a_file", "", {"--output-dir", "FOLDER/a-file"},
                    "cannot write into FOLDER/a-file: not a folder"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -392,7 +482,10 @@ TEST_F(CommandLineRunTest, HelpListsEveryKeyOfTheSettingsFile) {
             listed.push_back(line.substr(2, line.find(' ', 2) - 2));
     }
     const std::vector<std::string_view> keys = io::SettingsKeys();
-    EXPECT_EQ(listed, std::vector<std::string>(keys.begin(), keys.end()));
+    const std::span<const std::string_view> ours = io::DesignSizeKeys();
+    std::vector<std::string> expected(keys.begin(), keys.end());
+    expected.insert(expected.end(), ours.begin(), ours.end());
+    EXPECT_EQ(listed, expected);
     EXPECT_EQ(keys.size(), 17u);
 }
 

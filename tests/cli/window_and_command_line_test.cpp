@@ -36,10 +36,12 @@ TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
     // The window reads its default settings file at start-up: the same look.
     folder.Write("window/Stampello.ini", look.settingsText);
 
+    // The default 80-point label is taller than the picture: both write it anyway.
     testing_support::ScriptedMessages messages;
+    messages.answers = {true};
     ASSERT_NO_FATAL_FAILURE(CreateInTheWindow(folder / "window/Stampello.ini", picture, messages));
 
-    ASSERT_NO_FATAL_FAILURE(CreateWithTheCommandLine(folder, picture, settingsFile));
+    ASSERT_NO_FATAL_FAILURE(CreateWithTheCommandLine(folder, picture, settingsFile, {"--allow-cut"}));
 
     ExpectTheSameFiles(folder, look.files);
     EXPECT_TRUE(messages.errors.empty());

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/label_question.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
@@ -288,6 +289,41 @@ TEST_F(SeriesCourseTest, ALastTextWithoutAFileIsSaidAtTheEnd) {
               "2 files written to " + folder.path().string() +
                   "; the largest file is 68 bytes. No file for the last text \"00002\": that name belongs to the file of "
                   "number 2 of this series.");
+}
+
+// Labels an edge cuts are asked about as labels that draw nothing are: write anyway (the
+// end line repeats it), move the label inside where one move makes every label whole, or
+// cancel, the default.
+TEST_F(SeriesCourseTest, CutLabelsAreAskedAboutAndTheEndLineRepeatsThem) {
+    LabelReport cut;
+    cut.firstCut = CutLabel{"EP 01", Edge::Right};
+    cut.cut = 25;
+    const Settings settings = Range(1, 24);
+    SeriesCourse course(messages, Reporting({}, SeriesReport{25, 0, false, {}}));
+    EXPECT_EQ(course.Confirm(settings, base(), cut), SeriesGo::Cancel);
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].question,
+              "25 labels of this series are cut by an edge, the first, \"EP 01\", at the right edge. Write them "
+              "anyway?");
+    EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{WriteAnywayChoice, CancelChoice}));
+
+    cut.wholeAt = AnchorPoint{600, 180};
+    messages.questions.clear();
+    messages.choices = {1};
+    EXPECT_EQ(course.Confirm(settings, base(), cut), SeriesGo::MoveInside);
+    EXPECT_EQ(messages.questions[0].choices,
+              (std::vector<std::string>{WriteAnywayChoice, MoveInsideChoice, CancelChoice}));
+    EXPECT_NE(messages.questions[0].question.find("\"Move It Inside\" puts the anchor at 600, 180"), std::string::npos);
+
+    messages.choices = {0};
+    EXPECT_EQ(course.Confirm(settings, base(), cut), SeriesGo::Write);
+    EXPECT_EQ(course.Write(settings, base(), GreyFrames(), {}, 0).line,
+              "25 files written to " + folder.path().string() + ". 25 labels are cut by an edge.");
+    // Whole labels, asked nothing, end without the sentence.
+    messages.questions.clear();
+    EXPECT_EQ(course.Confirm(settings, base(), {}), SeriesGo::Write);
+    EXPECT_TRUE(messages.questions.empty());
+    EXPECT_EQ(course.Write(settings, base(), GreyFrames(), {}, 0).line, "25 files written to " + folder.path().string());
 }
 
 // Labels that would draw nothing are asked about first (not writing is the default);

@@ -16,7 +16,7 @@ import os
 import shutil
 import sys
 
-from stampello_driver import ABOUT_TITLE, DriverError, Session, exit_status, wait_until
+from stampello_driver import ABOUT_TITLE, CHOOSER_TITLE, DriverError, Session, exit_status, wait_until
 
 PICTURE_WIDTH, PICTURE_HEIGHT = 64, 36
 PICK_AT = (2, 2)
@@ -40,7 +40,8 @@ def expected_settings(x_text, colour):
     lines = ["xText = %d" % x_text, "yText = 18", "cText = %d" % colour, "bText = 268435455",
              "FontName = Arial", "FontSize = 80", "PreText = ", "SufText = ", "Border = 2",
              "RangeStart = 1", "RangeStop = 50", "zero = 3", "Anchor = 4", "LastText = End",
-             "Format = 0", "Hud = 0", "Alpha = 255"]
+             "Format = 0", "Hud = 0", "Alpha = 255",
+             "DesignWidth = %d" % PICTURE_WIDTH, "DesignHeight = %d" % PICTURE_HEIGHT]
     return b"\xef\xbb\xbf\r\n" + b"".join(line.encode() + b"\r\n" for line in lines)
 
 
@@ -99,6 +100,11 @@ def main(program, fixture):
 
         expected = ["ep.%05d.png" % n for n in range(1, 51)] + ["ep.End.png"]
         session.double_click(window, *create_button_middle(height))
+        # The 80-point label is cut by the small picture's edges: the question before
+        # writing is answered "Write Anyway".
+        question = session.find_window(CHOOSER_TITLE)
+        session.key(question, "alt+w")
+        session.wait_window_gone(question)
         wait_until("the series", lambda: all(
             os.path.exists(os.path.join(pictures, name)) for name in expected))
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
+#include "core/look_design.h"
 #include "core/output_names.h"
 #include "gfx/font.h"
 #include "support/temp_folder.h"
@@ -109,6 +111,42 @@ TEST_F(SettingsFileTest, RoundTripKeepsEveryFieldButLeadingBlanksOfTexts) {
     expected.FontName = "DejaVu Sans ";
     expected.SufText = "sec";
     EXPECT_EQ(loaded, expected);
+}
+
+// The size a look was made on follows the 17 lines, only when the look knows it; a file
+// without it reads as before, and any value read is kept as read.
+TEST_F(SettingsFileTest, TheDesignSizeFollowsTheSeventeenLinesOnlyWhenKnown) {
+    const std::string path = folder_ / "look.ini";
+    core::Settings look = DefaultsFor640x360();
+    ASSERT_TRUE(SaveSettings(path, look));
+    const std::string seventeen = ReadText(path);
+    EXPECT_TRUE(seventeen.ends_with("Alpha = 255\r\n"));
+
+    for (const core::PictureSize unusable : {core::PictureSize{0, 360}, core::PictureSize{-640, 360},
+                                             core::PictureSize{640, core::MaxDesignSide + 1}}) {
+        core::SetDesignSize(look, unusable);
+        ASSERT_TRUE(SaveSettings(path, look));
+        EXPECT_EQ(ReadText(path), seventeen) << unusable.width << " × " << unusable.height;
+    }
+
+    core::SetDesignSize(look, {1920, 1080});
+    ASSERT_TRUE(SaveSettings(path, look));
+    EXPECT_EQ(ReadText(path), seventeen + "DesignWidth = 1920\r\nDesignHeight = 1080\r\n");
+    core::Settings loaded;
+    ASSERT_TRUE(LoadSettings(path, loaded));
+    EXPECT_EQ(loaded, look);
+
+    // Absent: the record keeps what it held. Hand-written: read as any key is.
+    core::Settings kept;
+    core::SetDesignSize(kept, {7, 5});
+    std::ofstream(folder_ / "old.ini", std::ios::binary) << seventeen;
+    ASSERT_TRUE(LoadSettings(folder_ / "old.ini", kept));
+    EXPECT_EQ(core::DesignSizeOf(kept), (core::PictureSize{7, 5}));
+    std::ofstream(folder_ / "hand.ini", std::ios::binary) << "designwidth=1280\nDESIGNHEIGHT = -720 px\n";
+    ASSERT_TRUE(LoadSettings(folder_ / "hand.ini", kept));
+    EXPECT_EQ(kept.DesignWidth, 1280);
+    EXPECT_EQ(kept.DesignHeight, -720);
+    EXPECT_FALSE(core::DesignSizeOf(kept).has_value());
 }
 
 TEST_F(SettingsFileTest, LineBreaksInTextsAreSavedAsBlanks) {

@@ -2,13 +2,16 @@
 // scale the label to a new picture, and labels that would draw nothing asked about before
 // a series.
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/label_question.h"
 #include "core/output_format.h"
 #include "window_fixture.h"
 
@@ -48,15 +51,100 @@ TEST_F(LookStatusTest, LabelsThatWouldDrawNothingAreAskedAboutAndNotWrittenByDef
 
     createButton()->click();  // the script answers with the default: do not write
     ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_EQ(messages.questions[0].question,
-              "4 frames of this series would carry no label: the label lies outside the picture (anchor at 1650, 900; "
-              "picture 640 × 360). Write them anyway?");
+    EXPECT_TRUE(messages.questions[0].question.starts_with(
+        "4 frames of this series would carry no label: the label lies outside the picture (anchor at 1650, 900; "
+        "picture 640 × 360). \"Move It Inside\" puts the anchor at "))
+        << messages.questions[0].question;
+    EXPECT_TRUE(messages.questions[0].question.ends_with(", where every label is whole. Write them anyway?"));
+    EXPECT_EQ(messages.questions[0].cancel, core::CancelChoice);
     EXPECT_TRUE(written().isEmpty());
 
     messages.answers = {true};
     createButton()->click();
     EXPECT_EQ(messages.questions.size(), 2u);
     EXPECT_EQ(written(), SeriesFiles);
+}
+
+// A label an edge cuts is asked about before anything is written, at each edge and when
+// only the last text or only the prefix is cut: Cancel (the default) writes nothing,
+// "Move It Inside" moves the anchor as one step of the look and writes whole labels,
+// "Write Anyway" writes and the end line repeats it.
+TEST_F(LookStatusTest, CutLabelsAreAskedAboutBeforeWriting) {
+    struct Case {
+        const char* name;
+        void (*change)(core::Settings&);
+        const char* firstCut;  // as the question names it
+    };
+    const Case cases[] = {
+        {"left", [](core::Settings& s) { s.xText = 5; }, "\"001\", at the left edge"},
+        {"right", [](core::Settings& s) { s.xText = 635; }, "\"001\", at the right edge"},
+        {"top", [](core::Settings& s) { s.yText = 3; }, "\"001\", at the top edge"},
+        {"bottom", [](core::Settings& s) { s.yText = 357; }, "\"001\", at the bottom edge"},
+        {"last text only",
+         [](core::Settings& s) {
+             s.LastText = "The End of the Series";
+             s.Anchor = 3;
+             s.xText = 560;
+         },
+         "\"The End of the Series\" at the right edge"},
+        {"prefix only",
+         [](core::Settings& s) {
+             s.PreText = "Episode ";
+             s.Anchor = 5;
+             s.xText = 60;
+         },
+         "\"Episode 001\", at the left edge"},
+    };
+    openSmallSeries();
+    const core::Settings whole = studio.settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        studio.settings = whole;
+        c.change(studio.settings);
+        window->showSettings();
+        window->redraw();
+        const core::Settings cut = studio.settings;
+
+        messages.questions.clear();
+        createButton()->click();  // the script takes the default: Cancel
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_NE(messages.questions[0].question.find(c.firstCut), std::string::npos) << messages.questions[0].question;
+        EXPECT_EQ(messages.questions[0].choices,
+                  (std::vector<std::string>{core::WriteAnywayChoice, core::MoveInsideChoice, core::CancelChoice}));
+        EXPECT_TRUE(written().isEmpty());
+        EXPECT_EQ(studio.settings, cut);
+
+        messages.choices = {1};  // Move It Inside
+        createButton()->click();
+        EXPECT_EQ(messages.questions.size(), 2u) << "whole labels are not asked about again";
+        EXPECT_EQ(written().size(), 4);
+        EXPECT_NE(studio.settings, cut);
+        EXPECT_TRUE(status()->toolTip().startsWith("4 files written to ")) << status()->toolTip().toStdString();
+        EXPECT_FALSE(status()->toolTip().contains("cut by an edge")) << "every label is whole";
+        for (const QString& name : written()) QFile::remove(folder.path() + "/" + name);
+
+        studio.settings = cut;
+        messages.choices = {0};  // Write Anyway
+        createButton()->click();
+        EXPECT_EQ(written().size(), 4);
+        EXPECT_TRUE(status()->toolTip().endsWith(" cut by an edge.")) << status()->toolTip().toStdString();
+        for (const QString& name : written()) QFile::remove(folder.path() + "/" + name);
+    }
+}
+
+TEST_F(LookStatusTest, MovingALabelInsideIsOneStepOfTheLook) {
+    openSmallSeries();
+    studio.settings.xText = 635;
+    window->redraw();
+    messages.choices = {1};
+    createButton()->click();
+    EXPECT_EQ(written(), SeriesFiles);
+    EXPECT_LT(studio.settings.xText, 635);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(studio.settings.xText, 635);
 }
 
 TEST_F(LookStatusTest, TheStatusLineFollowsTheLookAsItIsMade) {
@@ -112,10 +200,11 @@ TEST_F(LookStatusTest, ASmallerPictureOffersToScaleTheLabelAndIgnoredChangesNoth
     EXPECT_EQ(studio.settings.FontSize, 96);
     EXPECT_EQ(control<QLabel>("FontSizeLabel")->text(), "96");
 
-    // The same size again offers nothing.
+    // Undone, the look is the one made on 1920 × 1080 again: another picture of the same
+    // size is offered the same.
     files.answers = {pictureFile("same.png", 640, 360)};
     control<QPushButton>("LoadImageButton")->click();
-    EXPECT_FALSE(status()->text().contains("Scale"));
+    EXPECT_TRUE(status()->text().contains("Scale the label to 640 × 360"));
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ TEST_F(StartUpTest, WithoutSettingsFileTheDefaultsStandAroundThePictureCentre) {
     core::Settings expected;
     expected.xText = 32;
     expected.yText = 18;
+    expected.DesignWidth = 64;  // the look is made on the picture it first meets
+    expected.DesignHeight = 36;
     EXPECT_EQ(studio.settings, expected);
     EXPECT_EQ(window->size(), QSize(64 + 280, 730));
     EXPECT_EQ(control<QLabel>(*window, "FontSizeLabel")->text(), "80");
