@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/environment.h"
+#include "base/result.h"
 #include "core/base_picture.h"
 #include "core/batch_writer.h"
 #include "core/frame_renderer.h"
@@ -176,7 +177,7 @@ public:
             return false;
         }
         core::BasePicture picture;
-        const io::PictureLoad load = io::LoadBasePictureFile(picture, path);
+        const io::PictureLoad load = io::LoadBasePictureFile(picture, path, options_.pictureReadWatch);
         if (load.result != io::PictureLoad::Result::Loaded) {
             messages_.Line(place + io::PictureLoadFailureText(load));
             return false;
@@ -185,7 +186,7 @@ public:
         if (const int error = SettingsFor(request_, settingsFile_, picture.width(), picture.height(), settings);
             error != 0) {
             messages_.Line(tag + "not written: the settings file " + *settingsFile_ +
-                           " can no longer be read: " + core::SystemReason(error));
+                           " can no longer be read: " + core::FileReason(base::ErrnoCode(error)));
             return false;
         }
         if (request_.designSize)
@@ -204,6 +205,8 @@ public:
         std::int64_t largest = 0;
         core::SeriesHooks hooks;
         hooks.stopRequested = options_.stopRequested;
+        // Without --force, a file that appeared after the check above is kept all the same.
+        if (request_.force) hooks.mayReplace = [](const std::string&) { return true; };
         hooks.progress = [&](std::int64_t frame, std::int64_t frames) {
             messages_.Status(tag + std::to_string(frame) + "/" + std::to_string(frames));
         };
@@ -304,7 +307,7 @@ int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions&
     // What would fail every picture alike is told once, before any picture is touched.
     core::Settings anyPicture;
     if (const int error = SettingsFor(request, settingsFile, 0, 0, anyPicture); error != 0) {
-        messages.Line("stampello: cannot read the settings file " + *settingsFile + ": " + core::SystemReason(error));
+        messages.Line("stampello: cannot read the settings file " + *settingsFile + ": " + core::FileReason(base::ErrnoCode(error)));
         return ExitFailure;
     }
     if (const std::optional<std::string> reason = core::WhyNothingToWrite(anyPicture)) {

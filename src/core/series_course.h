@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,7 +81,9 @@ public:
     //   files asks first (ManyFilesQuestion); one larger than the folder's free space is
     //   not written (WhySeriesDoesNotFit), offering another folder;
     // - when files of the series' names exist (ExistingSeriesFiles), asks once whether to
-    //   replace them, or to write to another folder.
+    //   replace them, or to write to another folder. "Replace" lets the next Write
+    //   replace those files, and no other: a file that appears under a name of the series
+    //   after the question is kept.
     // What killed series left in the folder (RemoveSeriesLeftovers) is removed once there
     // is something to write, whatever the answers.
     // Else Write, without a word.
@@ -92,8 +95,10 @@ public:
     // one message naming the first ListedFailures files with the system's reason, offering
     // another folder where the folder refused a file (FolderRefused). Returns the line for
     // near the button when it went well ("51 files written to /clips; the largest file is
-    // 2.7 MB", "Stopped: 12 files written to /clips; …"). A call while a series runs does
-    // nothing. When the writer throws, the series no longer runs.
+    // 2.7 MB", "Stopped: 12 files written to /clips; …"). Files that appeared under the
+    // series' names while it ran are kept and named in that line, not in a message,
+    // when nothing else failed. A call while a series runs does nothing. When the writer
+    // throws, the series no longer runs.
     SeriesEnd Write(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
                       std::function<void()> drainEvents, int encoderThreads);
 
@@ -109,6 +114,7 @@ private:
     std::function<void(const std::string&)> progressListener_;
     bool running_ = false;
     bool stopRequested_ = false;
+    std::set<std::string> mayReplace_;  // the files the last Confirm was allowed to replace
 };
 
 }  // namespace core

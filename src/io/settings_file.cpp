@@ -86,7 +86,7 @@ bool SaveSettings(const std::string& path, const core::Settings& settings) {
 }
 
 std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason) {
-    return "The settings could not be saved to \"" + core::PrintableName(path) + "\": " + core::SystemReason(reason) + ".";
+    return "The settings could not be saved to " + core::Quoted(path) + ": " + core::FileReason(reason) + ".";
 }
 
 void RemoveSaveLeftovers(const std::string& path) { publish::RemoveLeftoversBeside(path); }

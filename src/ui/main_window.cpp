@@ -460,7 +460,7 @@ void MainWindow::showStatus(const std::string& text) { seriesPanel_->showStatus(
 
 void MainWindow::loadImage() {
     const core::PictureSize previous{studio_.picture.width(), studio_.picture.height()};
-    const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_);
+    const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_, studio_.pictureReadWatch);
     if (load.failed()) {
         messages_.showError(io::PictureLoadFailureText(load));
         return;

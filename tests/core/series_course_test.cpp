@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scripted_messages.h"
@@ -19,6 +20,7 @@ namespace {
 
 std::error_code Errno(int error) { return {error, std::generic_category()}; }
 
+using testing_support::ReadText;
 using testing_support::ScriptedMessages;
 using testing_support::TempFolder;
 
@@ -119,6 +121,33 @@ TEST_F(SeriesCourseTest, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(messages.questions.back().question, "3 files of this series already exist in " + folder.path().string() +
                                                       " (first: ep.00003.png). Replace them?");
     EXPECT_TRUE(messages.errors.empty());
+}
+
+// "Replace" covers the files asked about; one that another program writes under a name
+// of the series while it runs is kept, and the end line says so.
+TEST_F(SeriesCourseTest, ReplaceCoversTheFilesAskedAboutAndKeepsWhatAppearsMeanwhile) {
+    SeriesCourse course(messages);
+    const Settings settings = Range(1, 3);
+    folder.Write("ep.00001.png", "old");
+    messages.answers = {true};
+    ASSERT_EQ(course.Confirm(settings, base()), SeriesGo::Write);
+    bool written = false;
+    const auto anotherProgram = [&] {
+        if (!std::exchange(written, true)) folder.Write("ep.00003.png", "theirs");
+    };
+
+    const std::string line = course.Write(settings, base(), GreyFrames(), anotherProgram, 0).line;
+
+    EXPECT_NE(ReadText(folder / "ep.00001.png"), "old");
+    EXPECT_EQ(ReadText(folder / "ep.00003.png"), "theirs");
+    EXPECT_EQ(line, "3 files written to " + folder.path().string() +
+                        "; the largest file is 68 bytes. ep.00003.png appeared while the series was written and was "
+                        "kept, not replaced.");
+    EXPECT_TRUE(messages.errors.empty());
+
+    // The consent is used up: a second series replaces nothing without asking again.
+    const std::string again = course.Write(settings, base(), GreyFrames(), {}, 0).line;
+    EXPECT_EQ(again, "0 files written to " + folder.path().string() + ". 4 files appeared while the series was written and were kept, not replaced (first: ep.00001.png).");
 }
 
 TEST_F(SeriesCourseTest, ProgressCountsTheFramesAndTheLineTellsWhatWasWritten) {
