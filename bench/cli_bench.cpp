@@ -104,9 +104,12 @@ void BM_WindowCreate(benchmark::State& state) {
     renderer.setDpi(96);
     const core::RenderForOutput render = core::RenderForOutputWith(renderer);
     const std::string outputBase = job.folder / "window/clip.";
+    // As after "Replace": each run writes over the files of the one before.
+    core::SeriesHooks replacing;
+    replacing.mayReplace = [](const std::string&) { return true; };
     for (auto _ : state) {
         const core::SeriesReport report =
-            core::WriteSeries(settings, outputBase, render, {}, core::EncoderThreadsForThisMachine());
+            core::WriteSeries(settings, outputBase, render, replacing, core::EncoderThreadsForThisMachine());
         if (report.written != kFiles) state.SkipWithError("series incomplete");
     }
 }

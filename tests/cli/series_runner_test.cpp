@@ -224,11 +224,15 @@ TEST_F(CommandLineRunTest, FilesAnotherRunWroteMeanwhileAreKeptWithoutForce) {
         const std::string folderOfA = fs::path(a).parent_path().string();
         std::ostringstream otherOut, otherErr;
         int otherStatus = -1;
+        int asked = 0;
         std::map<std::string, ino_t> theirs;
         RunOptions options;
+        // Asked first before the picture starts, then before each frame: the other run
+        // comes after the first run found its names free.
         options.stopRequested = [&] {
-            if (otherStatus == -1) {
-                otherStatus = RunCommandLine({"--create", a, "--range", "2-2"}, otherOut, otherErr, {});
+            if (++asked == 2) {
+                const std::vector<std::string> other = {"--create", a, "--range", "2-2"};
+                otherStatus = RunCommandLine(other, otherOut, otherErr, RunOptions{});
                 for (const char* name : {"a.00002.png", "a.End.png"}) theirs[name] = InodeOf(folderOfA + "/" + name);
             }
             return false;

@@ -166,7 +166,8 @@ TEST_F(SeriesCourseTest, ProgressCountsTheFramesAndTheLineTellsWhatWasWritten) {
     EXPECT_FALSE(course.running());
 
     Settings lastOnly = Range(3, 2);
-    EXPECT_EQ(course.Write(lastOnly, base(), GreyFrames(), {}, 0).line, "1 file written to " + folder.path().string() + largest);
+    EXPECT_EQ(course.Write(lastOnly, folder / "last.", GreyFrames(), {}, 0).line,
+              "1 file written to " + folder.path().string() + largest);
 }
 
 TEST_F(SeriesCourseTest, StopEndsTheSeriesAtTheNextFrameWithoutTheLastFile) {
@@ -188,7 +189,8 @@ TEST_F(SeriesCourseTest, StopEndsTheSeriesAtTheNextFrameWithoutTheLastFile) {
     EXPECT_FALSE(course.running());
 
     // The next series starts afresh.
-    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, "2 files written to " + folder.path().string() + largest);
+    EXPECT_EQ(course.Write(Range(1, 1), folder / "next.", GreyFrames(), {}, 0).line,
+              "2 files written to " + folder.path().string() + largest);
 }
 
 TEST_F(SeriesCourseTest, ASecondSeriesCannotStartInsideTheFirst) {

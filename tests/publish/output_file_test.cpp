@@ -92,7 +92,9 @@ TEST(OutputFile, WithoutConsentAnythingThatAppearedIsKept) {
         EXPECT_EQ(output.Publish(ExistingFile::Keep), c.error);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"ep.00002.png"});
         EXPECT_EQ(fs::is_regular_file(fs::symlink_status(folder / "ep.00002.png")), c.regularAfter);
-        if (c.regularAfter) EXPECT_EQ(ReadText(folder / "ep.00002.png"), c.content);
+        if (c.regularAfter) {
+            EXPECT_EQ(ReadText(folder / "ep.00002.png"), c.content);
+        }
     }
 }
 
