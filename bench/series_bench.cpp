@@ -183,6 +183,9 @@ void Series(benchmark::State& state, std::int64_t format, Placement placement, i
     scene.settings.Format = format;
     const core::RenderForOutput render = scene.render();
     const double frameKilobytes = kWidth * kHeight * 3 / 1024.0;
+    // Each run writes over the files of the one before.
+    core::SeriesHooks replacing;
+    replacing.mayReplace = [](const std::string&) { return true; };
     double peakFrames = 0;
     Seconds taken;
     for (auto _ : state) {
@@ -193,7 +196,8 @@ void Series(benchmark::State& state, std::int64_t format, Placement placement, i
         const std::int64_t idle = ProcStatusKilobytes("VmRSS:");
         core::SeriesReport report;
         taken = Time([&] {
-            report = core::WriteSeries(scene.settings, core::OutputBase(scene.picture.path), render, {}, encoderThreads);
+            report = core::WriteSeries(scene.settings, core::OutputBase(scene.picture.path), render, replacing,
+                                       encoderThreads);
         });
         state.SetIterationTime(taken.wall);
         const std::int64_t peak = ProcStatusKilobytes("VmHWM:");

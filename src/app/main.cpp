@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "app/overlay_pictures.h"
 #include "cli/command_line.h"
 #include "cli/command_line_main.h"
+#include "cli/series_runner.h"
 #include "cli/window_display.h"
 #include "core/ending_signals.h"
 #include "io/recovery_file.h"
@@ -43,6 +45,12 @@ int main(int argc, char** argv) {
     const cli::CommandLine call = cli::ParseCommandLine(args);
     const auto* request = std::get_if<cli::WindowRequest>(&call);
     if (request == nullptr || !cli::DisplayNamed(*request, base::ProcessEnvironment)) return cli::CommandLineMain(call);
+    // Qt aborts on a display it cannot reach; the program says so as it says a missing one.
+    if (const std::optional<std::string> unreachable =
+            cli::UnreachableDisplayText(*request, base::ProcessEnvironment, cli::SystemDisplayProbe())) {
+        std::cerr << *unreachable << std::flush;
+        return cli::ExitUsage;
+    }
 
     // Qt sees its own options only, so that no picture is ever taken for one of them. It
     // keeps the argument vector for its whole life.

@@ -180,7 +180,7 @@ public:
             return false;
         }
         core::BasePicture picture;
-        const io::PictureLoad load = io::LoadBasePictureFile(picture, path);
+        const io::PictureLoad load = io::LoadBasePictureFile(picture, path, options_.pictureReadWatch);
         if (load.result != io::PictureLoad::Result::Loaded) {
             messages_.Line(place + io::PictureLoadFailureText(load));
             return false;
@@ -188,7 +188,7 @@ public:
         base::Result<core::Settings> read = SettingsFor(request_, settingsFile_, picture.width(), picture.height());
         if (!read) {
             messages_.Line(tag + "not written: the settings file " + *settingsFile_ +
-                           " can no longer be read: " + core::SystemReason(read.error()));
+                           " can no longer be read: " + core::FileReason(read.error()));
             return false;
         }
         core::Settings settings = std::move(read).value();
@@ -213,6 +213,8 @@ public:
         std::int64_t largest = 0;
         core::SeriesHooks hooks;
         hooks.stopRequested = options_.stopRequested;
+        // Without --force, a file that appeared after the check above is kept all the same.
+        if (request_.force) hooks.mayReplace = [](const std::string&) { return true; };
         hooks.progress = [&](std::int64_t frame, std::int64_t frames) {
             messages_.Status(tag + std::to_string(frame) + "/" + std::to_string(frames));
         };
@@ -322,7 +324,7 @@ int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions&
     const base::Result<core::Settings> anyPicture = SettingsFor(request, settingsFile, 0, 0);
     if (!anyPicture) {
         messages.Line("stampello: cannot read the settings file " + *settingsFile + ": " +
-                      core::SystemReason(anyPicture.error()));
+                      core::FileReason(anyPicture.error()));
         return ExitFailure;
     }
     if (settingsFile) {

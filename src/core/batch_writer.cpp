@@ -95,7 +95,11 @@ public:
     void PublishFinished() {
         while (!pending_.empty() && pending_.front()->done.load(std::memory_order_acquire)) {
             Slot& slot = *pending_.front();
-            const FileOutcome outcome{slot.path, slot.error ? slot.error : slot.file->Publish()};
+            const bool mayReplace = hooks_.mayReplace && hooks_.mayReplace(slot.path);
+            const FileOutcome outcome{
+                slot.path, slot.error ? slot.error
+                                      : slot.file->Publish(mayReplace ? publish::ExistingFile::Replace
+                                                                      : publish::ExistingFile::Keep)};
             slot.file.reset();
             ++(!outcome.error ? report_.written : report_.failed);
             if (MeansDiskFull(outcome.error)) NoteDiskFull(outcome.error);

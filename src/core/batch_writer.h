@@ -4,9 +4,11 @@
 // output_format.h). Each frame is drawn by the caller's renderer for output, grabbed (a
 // copy of the canvas) and written.
 //
-// Each file is written to a temporary file beside its name and published — renamed over
+// Each file is written to a temporary file beside its name and published — renamed to
 // the name — only once whole (publish/output_file.h): an existing file of the same name is
-// replaced, a symbolic link under the name is itself replaced, and a killed series
+// replaced only where the caller consents (SeriesHooks::mayReplace), and else kept, the
+// file failing with publish::Refusal::AppearedMeanwhile; a symbolic link under the name
+// is itself replaced, never followed; and a killed series
 // leaves every file either whole or absent. Publication happens on the calling thread,
 // in ascending order of number, the LastText file last, each right before its fileDone.
 // Before the first frame, temporary files a killed series left in the folder are removed
@@ -74,6 +76,10 @@ struct SeriesHooks {
     std::function<void(std::int64_t frame, std::int64_t frames)> progress;
     // Once for each file attempted, in ascending order of number, the LastText file last.
     std::function<void(const FileOutcome&)> fileDone;
+    // Whether the file at this path may replace one that stands under its name; asked as
+    // it is published. Empty: none may, so a file that appeared while the series ran is
+    // kept.
+    std::function<bool(const std::string& path)> mayReplace;
 };
 
 struct SeriesReport {

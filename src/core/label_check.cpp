@@ -11,6 +11,7 @@
 #include "core/label_move.h"
 #include "core/label_place.h"
 #include "core/output_format.h"
+#include "core/printable_name.h"
 #include "core/series_plan.h"
 
 namespace core {
@@ -230,7 +231,7 @@ std::string NoLabelSentence(const LabelReport& report) {
 }
 
 std::string CutLabelWords(const LabelReport& report) {
-    return "\"" + report.firstCut->label + "\" is cut at the " + EdgeName(report.firstCut->edge) + " edge";
+    return Quoted(report.firstCut->label) + " is cut at the " + EdgeName(report.firstCut->edge) + " edge";
 }
 
 std::string LiveLabelStatus(const LabelReport& report) {
@@ -243,7 +244,7 @@ std::string LiveLabelStatus(const LabelReport& report) {
         return why;
     }
     if (report.firstCut) {
-        const std::string label = "\"" + report.firstCut->label + "\"";
+        const std::string label = Quoted(report.firstCut->label);
         const std::string edge = " the " + EdgeName(report.firstCut->edge) + " edge";
         return report.exact ? label + " is cut at" + edge : "Labels such as " + label + " may be cut at" + edge;
     }

@@ -10,7 +10,23 @@ Joining JoiningOf(LookActionKind kind) {
     return Joining::Never;
 }
 
-LookHistory::LookHistory(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
+LookHistory::LookHistory(std::size_t capacity, std::size_t byteLimit)
+    : capacity_(std::max<std::size_t>(capacity, 1)), byteLimit_(byteLimit) {}
+
+std::size_t LookHistory::BytesOf(const Step& step) {
+    const auto texts = [](const Settings& s) {
+        return s.FontName.size() + s.PreText.size() + s.SufText.size() + s.LastText.size();
+    };
+    return sizeof(Step) + texts(step.before) + texts(step.after);
+}
+
+void LookHistory::forgetBeyondLimits() {
+    while (steps_.size() > 1 && (steps_.size() > capacity_ || bytes_ > byteLimit_)) {
+        bytes_ -= BytesOf(steps_.front());
+        steps_.pop_front();
+        if (done_ > 0) --done_;
+    }
+}
 
 bool LookHistory::joinsLastStep(const LookAction& action, HistoryClock::time_point now) const {
     if (!joinable_ || done_ == 0 || done_ != steps_.size()) return false;
@@ -29,6 +45,7 @@ void LookHistory::Record(const Settings& before, const Settings& after, const Lo
     if (paused() || before == after) return;
     if (joinsLastStep(action, now)) {
         Step& last = steps_.back();
+        bytes_ -= BytesOf(last);
         last.after = after;
         last.last = now;
         // A drag that comes back to where it started leaves no step behind.
@@ -36,13 +53,19 @@ void LookHistory::Record(const Settings& before, const Settings& after, const Lo
             steps_.pop_back();
             --done_;
             joinable_ = false;
+            return;
         }
+        bytes_ += BytesOf(last);
+        forgetBeyondLimits();
         return;
     }
+    for (auto undone = steps_.begin() + static_cast<std::ptrdiff_t>(done_); undone != steps_.end(); ++undone)
+        bytes_ -= BytesOf(*undone);
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
     steps_.push_back(Step{before, after, action, now});
-    if (steps_.size() > capacity_) steps_.pop_front();
+    bytes_ += BytesOf(steps_.back());
     done_ = steps_.size();
+    forgetBeyondLimits();
     joinable_ = true;
 }
 

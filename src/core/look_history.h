@@ -8,7 +8,9 @@
 // place within JoinInterval of the one before, everything else is a step of its own. Nothing
 // joins across an undo or a redo.
 //
-// The history holds the last `capacity` steps; older ones are forgotten. While paused (the
+// The history holds the last `capacity` steps, and no more of them than fit `byteLimit`
+// (each step counted as its two records, their texts included); older ones are forgotten
+// first, and the newest step is always kept. While paused (the
 // window pauses it while it shows an undone record) it records nothing and undoes nothing.
 // Time is handed in by the caller, so the rules can be tried without waiting.
 // Qt-free; one thread only.
@@ -75,9 +77,10 @@ struct LookAction {
 class LookHistory {
 public:
     static constexpr std::size_t DefaultCapacity = 1000;
+    static constexpr std::size_t DefaultByteLimit = std::size_t{32} << 20;  // 32 MiB
 
     // `capacity` of at least 1 step.
-    explicit LookHistory(std::size_t capacity = DefaultCapacity);
+    explicit LookHistory(std::size_t capacity = DefaultCapacity, std::size_t byteLimit = DefaultByteLimit);
 
     // `action` at `now` changed the record from `before` to `after`. Records a step, or
     // widens the last one when the action joins it; equal records record nothing. Any
@@ -96,6 +99,8 @@ public:
     bool canRedo() const { return !paused() && done_ < steps_.size(); }
     // Steps held, done and undone.
     std::size_t size() const { return steps_.size(); }
+    // What the steps held take, in bytes, as counted against the limit.
+    std::size_t bytes() const { return bytes_; }
 
     // Pauses the history for the life of the returned object; pauses nest.
     class Pause {
@@ -119,8 +124,13 @@ private:
     };
 
     bool joinsLastStep(const LookAction& action, HistoryClock::time_point now) const;
+    static std::size_t BytesOf(const Step& step);
+    // Forgets the oldest steps while more are held than the limits allow, but the newest.
+    void forgetBeyondLimits();
 
     std::size_t capacity_;
+    std::size_t byteLimit_;
+    std::size_t bytes_ = 0;
     std::deque<Step> steps_;
     // Steps [0, done_) are done, [done_, size) undone.
     std::size_t done_ = 0;

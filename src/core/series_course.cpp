@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "base/result.h"
@@ -13,6 +14,7 @@
 #include "core/output_format.h"
 #include "core/printable_name.h"
 #include "core/series_plan.h"
+#include "publish/refusal.h"
 
 namespace core {
 namespace {
@@ -23,9 +25,9 @@ std::string FolderPathOf(std::string_view outputBase) {
 }
 
 // The folder and the names as messages show them (printable_name.h).
-std::string FolderOf(std::string_view outputBase) { return PrintableName(FolderPathOf(outputBase)); }
+std::string FolderOf(std::string_view outputBase) { return ShownName(FolderPathOf(outputBase)); }
 
-std::string NameOf(const std::string& path) { return PrintableName(std::filesystem::path(path).filename().string()); }
+std::string NameOf(const std::string& path) { return ShownName(std::filesystem::path(path).filename().string()); }
 
 // The window adds where the format is chosen; the reason is the command line's too.
 std::string NothingToWriteMessage(const Settings& settings, const std::string& reason) {
@@ -57,12 +59,22 @@ std::string FailureMessage(const SeriesReport& report, const std::vector<FileOut
     return message;
 }
 
+bool WasKept(const FileOutcome& outcome) { return outcome.error == publish::Refusal::AppearedMeanwhile; }
+
+// Files another program wrote under the series' names while it ran, kept without consent.
+std::string KeptSentence(const std::vector<std::string>& kept) {
+    if (kept.size() == 1) return NameOf(kept.front()) + " appeared while the series was written and was kept, not replaced.";
+    return CountOf(static_cast<std::int64_t>(kept.size()), "file") +
+           " appeared while the series was written and were kept, not replaced (first: " + NameOf(kept.front()) + ").";
+}
+
 std::string DoneLine(const SeriesReport& report, const std::string& folder, std::int64_t largest,
-                     const Settings& settings) {
+                     const Settings& settings, const std::vector<std::string>& kept) {
     std::string line = (report.stopped ? "Stopped: " : "") + CountOf(report.written, "file") + " written to " + folder;
     if (largest > 0) line += "; " + LargestFileWords(largest);
     if (const std::optional<std::string> skipped = WhyLastTextIsNotWritten(settings); skipped && !report.stopped)
         line += ". " + *skipped + ".";
+    if (!kept.empty()) line += ". " + KeptSentence(kept);
     return line;
 }
 
@@ -95,6 +107,7 @@ bool FolderRefused(const std::error_code& error) {
 
 SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view outputBase, const LabelReport& labels,
                                const std::function<SeriesEstimate()>& estimate) {
+    mayReplace_.clear();
     if (const std::optional<std::string> reason = WhyNothingToWrite(settings)) {
         messages_.showError(NothingToWriteMessage(settings, *reason));
         return SeriesGo::Cancel;
@@ -118,10 +131,16 @@ SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view output
             return elsewhere ? SeriesGo::AnotherFolder : SeriesGo::Cancel;
         }
     }
-    const ExistingFiles existing = ExistingSeriesFiles(SeriesFilePaths(settings, outputBase));
+    const std::vector<std::string> paths = SeriesFilePaths(settings, outputBase);
+    const ExistingFiles existing = ExistingSeriesFiles(paths);
     if (existing.count == 0) return SeriesGo::Write;
     switch (messages_.choose(ReplaceQuestion(existing, folder), {"&Replace", AnotherFolderChoice, "Cancel"})) {
-        case 0: return SeriesGo::Write;
+        case 0:
+            // The consent covers the files the question was about, and no file that
+            // appears later.
+            for (const std::string& path : paths)
+                if (ExistingSeriesFiles({path}).count != 0) mayReplace_.insert(path);
+            return SeriesGo::Write;
         case 1: return SeriesGo::AnotherFolder;
         default: return SeriesGo::Cancel;
     }
@@ -145,8 +164,10 @@ bool SeriesCourse::Begin() {
     running_ = true;
     stopRequested_ = false;
     listed_.clear();
+    kept_.clear();
     folderRefused_ = false;
     largest_ = 0;
+    replacing_ = std::exchange(mayReplace_, {});
     return true;
 }
 
@@ -166,16 +187,18 @@ SeriesReport SeriesCourse::Run(const Settings& settings, std::string_view output
             if (!unknown) largest_ = std::max(largest_, static_cast<std::int64_t>(size));
             return;
         }
+        if (WasKept(outcome)) kept_.push_back(outcome.path);
         folderRefused_ = folderRefused_ || FolderRefused(outcome.error);
         if (listed_.size() < ListedFailures) listed_.push_back(outcome);
     };
+    hooks.mayReplace = [this](const std::string& path) { return replacing_.contains(path); };
     return writer_(settings, outputBase, render, hooks, encoderThreads);
 }
 
 SeriesEnd SeriesCourse::Finish(const SeriesReport& report, const Settings& settings, std::string_view outputBase) {
     running_ = false;
     const std::string folder = FolderOf(outputBase);
-    if (report.failed > 0 || report.abortError) {
+    if (report.failed > static_cast<std::int64_t>(kept_.size()) || report.abortError) {
         const std::string failure = FailureMessage(report, listed_, folder);
         if (!folderRefused_ && !FolderRefused(report.abortError)) {
             messages_.showError(failure);
@@ -183,7 +206,7 @@ SeriesEnd SeriesCourse::Finish(const SeriesReport& report, const Settings& setti
         }
         return {{}, messages_.choose(failure, {AnotherFolderChoice, "Close"}) == 0};
     }
-    std::string line = DoneLine(report, folder, largest_, settings);
+    std::string line = DoneLine(report, folder, largest_, settings, kept_);
     if (!labelsWrittenAnyway_.empty()) line += (line.ends_with('.') ? " " : ". ") + labelsWrittenAnyway_;
     return {line, false};
 }

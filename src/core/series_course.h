@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,7 +87,9 @@ public:
     //   files asks first (ManyFilesQuestion); one larger than the folder's free space is
     //   not written (WhySeriesDoesNotFit), offering another folder;
     // - when files of the series' names exist (ExistingSeriesFiles), asks once whether to
-    //   replace them, or to write to another folder.
+    //   replace them, or to write to another folder. "Replace" lets the next Write
+    //   replace those files, and no other: a file that appears under a name of the series
+    //   after the question is kept.
     // What killed series left in the folder (RemoveSeriesLeftovers) is removed once there
     // is something to write, whatever the answers.
     // Else Write, without a word.
@@ -116,7 +119,8 @@ public:
     // another folder where the folder refused a file (FolderRefused); when Run threw, says
     // why the series stopped. Returns the line for near the button when it went well ("51
     // files written to /clips; the largest file is 2.7 MB", "Stopped: 12 files written to
-    // /clips; …").
+    // /clips; …"). Files that appeared under the series' names while it ran are kept and
+    // named in that line, not in a message, when nothing else failed.
     SeriesEnd Finish(const SeriesReport& report, const Settings& settings, std::string_view outputBase);
     void Finish(std::exception_ptr thrown);
 
@@ -134,10 +138,13 @@ private:
     std::atomic<bool> stopRequested_ = false;
     // What the writing thread learns of the files, read by Finish once it is done.
     std::vector<FileOutcome> listed_;
+    std::vector<std::string> kept_;  // files that appeared under the series' names meanwhile
     bool folderRefused_ = false;
     std::int64_t largest_ = 0;
     // What the end line repeats of labels the user chose to write anyway.
     std::string labelsWrittenAnyway_;
+    std::set<std::string> mayReplace_;  // the files the last Confirm was allowed to replace
+    std::set<std::string> replacing_;   // those of the running series
 };
 
 }  // namespace core

@@ -6,6 +6,7 @@
 
 #include "core/batch_writer.h"
 #include "core/output_format.h"
+#include "core/printable_name.h"
 #include "core/output_names.h"
 
 namespace core {
@@ -20,8 +21,8 @@ std::optional<std::string> WhyNothingToWrite(const Settings& settings) {
     if (settings.RangeStart > settings.RangeStop && settings.RangeStart - 1 != settings.RangeStop)
         return "the range " + range + " is empty (its start may be at most one above its end)";
     return "the range " + range + " holds no number from " + std::to_string(MinFileNumber) + " to " +
-           std::to_string(MaxFileNumber) + ", and the last text \"" + settings.LastText +
-           "\" cannot be part of a file name";
+           std::to_string(MaxFileNumber) + ", and the last text " + Quoted(settings.LastText) +
+           " cannot be part of a file name";
 }
 
 NumberSpan WrittenNumbers(const Settings& settings) {
@@ -36,7 +37,7 @@ bool DrawsLastFrame(const Settings& settings) {
 std::optional<std::string> WhyLastTextIsNotWritten(const Settings& settings) {
     if (!OutputFormatFor(settings.Format) || !DrawsLastFrame(settings)) return std::nullopt;
     const std::string& text = settings.LastText;
-    const std::string start = "No file for the last text \"" + text + "\": ";
+    const std::string start = "No file for the last text " + Quoted(text) + ": ";
     if (!CanStandInFileName(text))
         return start + (text.find('/') != std::string::npos ? "it holds a \"/\", which would put its file in another folder"
                                                              : "it holds a NUL character, which no file name can");

@@ -11,14 +11,20 @@
 //     renderer redraws even a same-sized new picture. On failure — the file cannot be
 //     opened or read, there is no memory for the picture, or the decoder refuses it (no
 //     format this program reads, TGA and TIFF included; damaged; too large; a variant not
-//     read) — `picture` is left exactly as it was and the result says why.
+//     read), or another program shortened or rewrote the file while it was read —
+//     `picture` is left exactly as it was and the result says why.
+//   - The file is read into memory whole before it is decoded (io/read_file.h), so another
+//     program changing it meanwhile cannot end this one.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <system_error>
 
 #include "codec/decode_picture.h"
 #include "core/base_picture.h"
 #include "io/file_chooser.h"
+#include "io/read_file.h"
 
 namespace io {
 
@@ -26,24 +32,32 @@ inline constexpr const char* PictureChooserTitle = "Stampello";
 inline constexpr const char* PictureChooserFilters = "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico|all|*.*";
 
 struct PictureLoad {
-    enum class Result { Cancelled, Loaded, CannotOpen, Refused };
+    enum class Result { Cancelled, Loaded, CannotOpen, Refused, ChangedWhileRead };
     Result result = Result::Cancelled;
     std::string path;        // the chosen file; empty when cancelled
     std::error_code error;   // CannotOpen: the system's reason
     codec::PictureFormat format = codec::PictureFormat::Unknown;  // Refused: the format its content names
     codec::DecodeError refusal;                                   // Refused: the decoder's reason
+    FileBytes::Change change = FileBytes::Change::None;           // ChangedWhileRead: how
 
     bool failed() const { return result != Result::Cancelled && result != Result::Loaded; }
 };
 
-[[nodiscard]] PictureLoad LoadBasePicture(core::BasePicture& picture, FileChooser& chooser);
+// Called before each block of the picture file is read, with the bytes read so far; empty
+// but in tests, which stand in there for another program changing the file.
+using PictureReadWatch = std::function<void(const std::string& path, std::uint64_t bytesRead)>;
+
+[[nodiscard]] PictureLoad LoadBasePicture(core::BasePicture& picture, FileChooser& chooser,
+                                          const PictureReadWatch& watch = {});
 
 // What to tell the user about a failed load: the file's path and why, for example
 // Cannot open "/clips/ep.jpg": Permission denied. A refused picture is worded by
-// core/picture_refusal_words.h.
+// core/picture_refusal_words.h; one changed while it was read says so: Cannot read
+// "/clips/ep.jpg": it was cut short while it was read (another program changed it).
 std::string PictureLoadFailureText(const PictureLoad& load);
 
 // Loads the picture at `path` as LoadBasePicture loads a chosen file, without asking.
-[[nodiscard]] PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path);
+[[nodiscard]] PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path,
+                                              const PictureReadWatch& watch = {});
 
 }  // namespace io

@@ -59,7 +59,7 @@ base::Result<void> SaveSettings(const std::string& path, const core::Settings& s
 }
 
 std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason) {
-    return "The settings could not be saved to \"" + core::PrintableName(path) + "\": " + core::SystemReason(reason) + ".";
+    return "The settings could not be saved to " + core::Quoted(path) + ": " + core::FileReason(reason) + ".";
 }
 
 std::string SettingsLoadFailureText(const std::string& path, const std::error_code& reason) {

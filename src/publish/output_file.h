@@ -27,6 +27,11 @@ using ByteWriter =
     std::function<std::error_code(const std::string& target, int fd, std::span<const std::uint8_t> bytes)>;
 [[nodiscard]] std::error_code WriteToFile(const std::string& target, int fd, std::span<const std::uint8_t> bytes);
 
+// Whether publishing may replace a file that stands under the name. Without consent,
+// the rename itself refuses (temporary_file.h), so that a file that appeared after any
+// earlier check is kept all the same.
+enum class ExistingFile { Replace, Keep };
+
 // One file being written. Not thread-safe, but it may be handed from the thread that
 // writes it to the one that publishes it.
 class OutputFile {
@@ -50,8 +55,10 @@ public:
     // not: the first failure so far, EISDIR when a folder holds the name, EEXIST when
     // something else than a file or a symbolic link does, EACCES when the existing file
     // may not be written, or what the rename met. An existing file's permission bits
-    // carry over to the new one; on failure the temporary file is removed.
-    [[nodiscard]] std::error_code Publish();
+    // carry over to the new one; on failure the temporary file is removed. With Keep,
+    // any file or symbolic link under the name is left as it is, and the failure is
+    // Refusal::AppearedMeanwhile (refusal.h).
+    [[nodiscard]] std::error_code Publish(ExistingFile existing = ExistingFile::Replace);
 
 private:
     std::error_code Flush();

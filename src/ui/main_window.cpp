@@ -372,7 +372,7 @@ void MainWindow::setAboutAction(std::function<void()> openAbout) { openAbout_ = 
 void MainWindow::showStatus(const std::string& text) { seriesPanel_->showStatus(text); }
 
 void MainWindow::loadImage() {
-    const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_);
+    const io::PictureLoad load = io::LoadBasePicture(studio_.picture, files_, studio_.pictureReadWatch);
     if (load.failed()) {
         messages_.showError(io::PictureLoadFailureText(load));
         return;

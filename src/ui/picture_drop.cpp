@@ -60,7 +60,8 @@ void PictureDrop::drop(const QMimeData& data) {
         window_.showStatus("Only a picture file can be dropped here.");
         return;
     }
-    const io::PictureLoad load = io::LoadBasePictureFile(studio_.picture, urls.front().toLocalFile().toStdString());
+    const io::PictureLoad load = io::LoadBasePictureFile(studio_.picture, urls.front().toLocalFile().toStdString(),
+                                                          studio_.pictureReadWatch);
     if (load.result == io::PictureLoad::Result::Refused && load.refusal.kind == codec::DecodeError::Kind::NotAPicture) {
         // A file dropped by mistake is worth a line, not a dialog; its name is enough there.
         io::PictureLoad named = load;

@@ -16,8 +16,8 @@ std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& file
     io::RemoveSaveLeftovers(studio.defaultSettingsPath);
     for (;;) {
         const io::PictureLoad load =
-            named ? io::LoadBasePictureFile(studio.picture, *std::exchange(named, std::nullopt))
-                  : io::LoadBasePicture(studio.picture, files);
+            named ? io::LoadBasePictureFile(studio.picture, *std::exchange(named, std::nullopt), studio.pictureReadWatch)
+                  : io::LoadBasePicture(studio.picture, files, studio.pictureReadWatch);
         if (load.result == io::PictureLoad::Result::Cancelled) return nullptr;
         if (load.result == io::PictureLoad::Result::Loaded) break;
         messages.showError(io::PictureLoadFailureText(load));

@@ -10,6 +10,7 @@
 #include "core/base_picture.h"
 #include "core/frame_renderer.h"
 #include "core/settings.h"
+#include "io/base_picture_loader.h"
 
 namespace ui {
 
@@ -25,6 +26,9 @@ struct Studio {
     core::Settings settings;
     core::BasePicture picture;
     core::FrameRenderer renderer{settings, picture};
+    // Empty but in tests, which stand in there for another program changing a picture
+    // file while the window reads it.
+    io::PictureReadWatch pictureReadWatch;
 };
 
 }  // namespace ui

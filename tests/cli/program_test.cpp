@@ -235,6 +235,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"window_with_qt_options", {"-style", "fusion", "--desktop", "pic.png"}, kNoDisplay}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A display that is named but cannot be reached is said in one line, before Qt could
+// abort, as a missing one is.
+TEST(ProgramDisplayTest, AnUnreachableDisplayIsSaidInOneLine) {
+    struct Case {
+        std::vector<std::string> environment;
+        std::string said;
+    };
+    const TempFolder folder;
+    const std::string tail = ", so the window cannot open; --create writes series without one.\n";
+    for (const Case& c : {Case{{"DISPLAY=:8471"}, "stampello: cannot reach the X display \":8471\"" + tail},
+                          Case{{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/nonexistent/stampello-wayland"},
+                               "stampello: cannot reach the Wayland display \"/nonexistent/stampello-wayland\"" + tail}}) {
+        SCOPED_TRACE(c.said);
+        Started program({"pic.png"}, folder.path(), false, c.environment);
+        const int status = program.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(program.Err(), c.said);
+        EXPECT_EQ(program.Out(), "");
+    }
+}
+
 // A PNG file that was written to its end.
 bool EndsWithIend(const std::vector<unsigned char>& png) {
     static const unsigned char kIend[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};

@@ -1,10 +1,14 @@
 #include "cli/series_runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <span>
 #include <sstream>
 #include <string>
@@ -33,6 +37,11 @@ using clitest::WriteRampPicture;
 using testing_support::ReadText;
 using testing_support::TempFolder;
 using Names = std::vector<std::string>;
+
+ino_t InodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 class CommandLineRunTest : public ::testing::Test {
 protected:
@@ -289,6 +298,51 @@ TEST_F(CommandLineRunTest, ExistingFilesAreKeptWithoutForceAndReplacedWithIt) {
     EXPECT_NE(ReadText(folder / "a.00002.png"), "keep me");
 }
 
+// Two runs into one folder: the second starts while the first writes (the first's stop
+// question stands in for the moment) and writes two of the first's names first. Without
+// --force the first keeps them, names them and fails; with it, it replaces them.
+TEST_F(CommandLineRunTest, FilesAnotherRunWroteMeanwhileAreKeptWithoutForce) {
+    struct Case {
+        const char* label;
+        bool force;
+        int status;
+        bool kept;
+    };
+    for (const Case& c : {Case{"without force", false, ExitFailure, true}, Case{"with force", true, ExitSuccess, false}}) {
+        SCOPED_TRACE(c.label);
+        const std::string a = Picture(std::string(c.label) + "/a.png");
+        const std::string folderOfA = fs::path(a).parent_path().string();
+        std::ostringstream otherOut, otherErr;
+        int otherStatus = -1;
+        int asked = 0;
+        std::map<std::string, ino_t> theirs;
+        RunOptions options;
+        // Asked first before the picture starts, then before each frame: the other run
+        // comes after the first run found its names free.
+        options.stopRequested = [&] {
+            if (++asked == 2) {
+                const std::vector<std::string> other = {"--create", a, "--range", "2-2"};
+                otherStatus = RunCommandLine(other, otherOut, otherErr, RunOptions{});
+                for (const char* name : {"a.00002.png", "a.End.png"}) theirs[name] = InodeOf(folderOfA + "/" + name);
+            }
+            return false;
+        };
+        std::vector<std::string> args = {"--create", a, "--range", "1-3"};
+        if (c.force) args.push_back("--force");
+        EXPECT_EQ(Run(args, options), c.status) << err.str();
+        EXPECT_EQ(otherStatus, ExitSuccess) << otherErr.str();
+        for (const char* name : {"a.00002.png", "a.End.png"}) {
+            const std::string path = folderOfA + "/" + name;
+            ASSERT_NE(theirs[name], 0u) << name;
+            EXPECT_EQ(InodeOf(path) == theirs[name], c.kept) << name;
+            EXPECT_EQ(ErrHas("  " + path + ": A file of this name appeared meanwhile and was kept\n"), c.kept) << err.str();
+        }
+        EXPECT_EQ(ErrHas("[1/1] " + a + ": 2 of 4 files written, 2 failed"), c.kept) << err.str();
+        EXPECT_EQ(NamesOf(FilesStartingWith(folderOfA, "a.")),
+                  (Names{"a.00001.png", "a.00002.png", "a.00003.png", "a.End.png", "a.png"}));
+    }
+}
+
 TEST_F(CommandLineRunTest, ABadPictureIsNamedAndTheOthersAreStillDone) {
     const std::string good = Picture("good.png");
     const std::string text = folder.Write("notes.png", "not a picture");
@@ -306,6 +360,35 @@ TEST_F(CommandLineRunTest, ABadPictureIsNamedAndTheOthersAreStillDone) {
     EXPECT_TRUE(ErrHas("[4/5] Cannot open \"" + folder / "folder.png" + "\": Is a directory.\n")) << err.str();
     EXPECT_TRUE(ErrHas("[5/5] " + last + ": 2 files written; the largest file is ")) << err.str();
     EXPECT_TRUE(ErrHas("stampello: 3 of 5 pictures failed\n")) << err.str();
+}
+
+// Another program shortening or rewriting a picture while it is read (the watch stands in
+// for it) makes that picture fail, named; the run goes on and ends with its summary.
+TEST_F(CommandLineRunTest, APictureChangedWhileItIsReadFailsAndTheRunGoesOn) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& path)> change;
+        const char* said;
+    };
+    const std::string other = Picture("other.png", 128, 72);  // larger: not cut short
+    const auto rewrite = [&](const std::string& path) { fs::copy_file(other, path, fs::copy_options::overwrite_existing); };
+    for (const Case& c : {Case{"truncated", [](const std::string& path) { fs::resize_file(path, 0); },
+                               ": it was cut short while it was read (another program changed it).\n"},
+                          Case{"rewritten", rewrite, ": it changed while it was read (another program wrote to it).\n"}}) {
+        SCOPED_TRACE(c.label);
+        const std::string first = Picture(std::string(c.label) + "/first.png");
+        const std::string changing = Picture(std::string(c.label) + "/changing.png");
+        const std::string third = Picture(std::string(c.label) + "/third.png");
+        RunOptions options;
+        options.pictureReadWatch = [&](const std::string& path, std::uint64_t bytesRead) {
+            if (path == changing && bytesRead == 0) c.change(path);
+        };
+        EXPECT_EQ(Run({"--create", first, changing, third, "--range", "1-1"}, options), ExitFailure);
+        EXPECT_TRUE(ErrHas("[2/3] Cannot read \"" + changing + "\"" + c.said)) << err.str();
+        EXPECT_TRUE(ErrHas("[3/3] " + third + ": 2 files written")) << err.str();
+        EXPECT_TRUE(ErrHas("stampello: 1 of 3 pictures failed\n")) << err.str();
+        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / c.label, "changing.")), (Names{"changing.png"}));
+    }
 }
 
 // A refused picture is told with the decoder's reason, worded as the window words it.
@@ -420,6 +503,7 @@ TEST_P(RunRefusalTest, TellsOnceAndTouchesNothing) {
     const RunRefusal& c = GetParam();
     const std::string picture = Picture("pic.png");
     folder.Write("a-file", "x");
+    ASSERT_EQ(::mkfifo((folder / "pipe.ini").c_str(), 0600), 0);  // no writer: reading it must not wait
     std::vector<std::string> args = {"--create", picture, picture};
     if (!c.settingsText.empty()) args.insert(args.end(), {"--settings", folder.Write("look.ini", c.settingsText)});
     for (const std::string& option : c.options) args.push_back(InFolder(option, folder.path()));
@@ -435,6 +519,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot read the settings file /no/such/look.ini: No such file or directory"},
         RunRefusal{"settings_file_is_a_folder", "", {"--settings", "FOLDER"},
                    "cannot read the settings file FOLDER: Is a directory"},
+        RunRefusal{"settings_file_is_a_pipe", "", {"--settings", "FOLDER/pipe.ini"},
+                   "cannot read the settings file FOLDER/pipe.ini: Is not a regular file"},
+        RunRefusal{"settings_file_is_a_device", "", {"--settings", "/dev/zero"},
+                   "cannot read the settings file /dev/zero: Is not a regular file"},
         RunRefusal{"format_without_picture_format", "Format = 7\r\n", {},
                    "FOLDER/look.ini: Format 7 is outside 0 … 4: no file is written.\n"
                    "stampello: nothing to write: the format (number 7) has no writer"},

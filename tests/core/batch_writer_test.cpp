@@ -19,6 +19,7 @@
 #include "codec/png_writer.h"
 #include "core/output_names.h"
 #include "support/png_inspect.h"
+#include "publish/refusal.h"
 #include "support/temp_folder.h"
 
 namespace core {
@@ -111,8 +112,12 @@ protected:
         SeriesHooks hooks;
         hooks.drainEvents = [this] { ++drains; };
         hooks.fileDone = [this](const FileOutcome& outcome) { outcomes.push_back(outcome); };
+        if (replacing) hooks.mayReplace = [](const std::string&) { return true; };
         return WriteSeries(settings, OutputBase(Clips(pictureName)), renderer.callback(), hooks, GetParam(), writeBytes);
     }
+
+    // Whether Run may replace what stands under the series' names, as after "Replace".
+    bool replacing = false;
 
     // Fails every write to files whose name ends in `name` with `error`, after writing
     // half the bytes it was given.
@@ -355,11 +360,29 @@ TEST_P(BatchWriterTest, AFileThatCannotBeWrittenFailsAlone) {
     }
 }
 
+// Without consent, a link or a file under a name of the series is kept, and that file of
+// the series fails, leaving nothing behind.
+TEST_P(BatchWriterTest, WithoutConsentWhatStandsUnderANameIsKept) {
+    const std::string outside = root.Write("outside.png", "not the series'");
+    std::filesystem::create_symlink(outside, Clips("ep.00002.png"));
+    root.Write("clips/ep.End.png", "theirs");
+    const SeriesReport report = Run(Range(1, 3));
+    EXPECT_EQ(report.written, 2);
+    EXPECT_EQ(report.failed, 2);
+    EXPECT_TRUE(std::filesystem::is_symlink(Clips("ep.00002.png")));
+    EXPECT_EQ(testing_support::ReadText(Clips("ep.End.png")), "theirs");
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes[1].error, publish::Refusal::AppearedMeanwhile);
+    EXPECT_EQ(outcomes[3].error, publish::Refusal::AppearedMeanwhile);
+    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}));
+}
+
 // A link named like a file of the series is replaced by the file; the file it pointed
 // to, outside the folder, is untouched.
 TEST_P(BatchWriterTest, LinkUnderAFileNameIsReplaced) {
     const std::string outside = root.Write("outside.png", "not the series'");
     std::filesystem::create_symlink(outside, Clips("ep.00002.png"));
+    replacing = true;
     const SeriesReport report = Run(Range(1, 3));
     EXPECT_EQ(report.written, 4);
     EXPECT_FALSE(std::filesystem::is_symlink(Clips("ep.00002.png")));
@@ -471,6 +494,7 @@ TEST_P(BatchWriterTest, LastTextThatCannotNameAFileIsSkipped) {
         {"HoldsNul", std::string("End\0.x", 6)},
         {"NamesANumberedFile", "00002"},
     };
+    replacing = true;  // each case writes over the numbered files of the one before
     for (const auto& c : cases) {
         renderer.calls.clear();
         const SeriesReport report = Run(Range(1, 3, c.lastText));

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/label_question.h"
@@ -22,6 +23,7 @@ namespace {
 
 std::error_code Errno(int error) { return {error, std::generic_category()}; }
 
+using testing_support::ReadText;
 using testing_support::ScriptedMessages;
 using testing_support::TempFolder;
 
@@ -124,6 +126,33 @@ TEST_F(SeriesCourseTest, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_TRUE(messages.errors.empty());
 }
 
+// "Replace" covers the files asked about; one that another program writes under a name
+// of the series while it runs is kept, and the end line says so.
+TEST_F(SeriesCourseTest, ReplaceCoversTheFilesAskedAboutAndKeepsWhatAppearsMeanwhile) {
+    SeriesCourse course(messages);
+    const Settings settings = Range(1, 3);
+    folder.Write("ep.00001.png", "old");
+    messages.answers = {true};
+    ASSERT_EQ(course.Confirm(settings, base()), SeriesGo::Write);
+    bool written = false;
+    const auto anotherProgram = [&] {
+        if (!std::exchange(written, true)) folder.Write("ep.00003.png", "theirs");
+    };
+
+    const std::string line = course.Write(settings, base(), GreyFrames(), anotherProgram, 0).line;
+
+    EXPECT_NE(ReadText(folder / "ep.00001.png"), "old");
+    EXPECT_EQ(ReadText(folder / "ep.00003.png"), "theirs");
+    EXPECT_EQ(line, "3 files written to " + folder.path().string() +
+                        "; the largest file is 68 bytes. ep.00003.png appeared while the series was written and was "
+                        "kept, not replaced.");
+    EXPECT_TRUE(messages.errors.empty());
+
+    // The consent is used up: a second series replaces nothing without asking again.
+    const std::string again = course.Write(settings, base(), GreyFrames(), {}, 0).line;
+    EXPECT_EQ(again, "0 files written to " + folder.path().string() + ". 4 files appeared while the series was written and were kept, not replaced (first: ep.00001.png).");
+}
+
 TEST_F(SeriesCourseTest, ProgressCountsTheFramesAndTheLineTellsWhatWasWritten) {
     SeriesCourse course(messages);
     std::vector<std::string> progress;
@@ -140,7 +169,8 @@ TEST_F(SeriesCourseTest, ProgressCountsTheFramesAndTheLineTellsWhatWasWritten) {
     EXPECT_FALSE(course.running());
 
     Settings lastOnly = Range(3, 2);
-    EXPECT_EQ(course.Write(lastOnly, base(), GreyFrames(), {}, 0).line, "1 file written to " + folder.path().string() + largest);
+    EXPECT_EQ(course.Write(lastOnly, folder / "last.", GreyFrames(), {}, 0).line,
+              "1 file written to " + folder.path().string() + largest);
 }
 
 TEST_F(SeriesCourseTest, StopEndsTheSeriesAtTheNextFrameWithoutTheLastFile) {
@@ -162,7 +192,8 @@ TEST_F(SeriesCourseTest, StopEndsTheSeriesAtTheNextFrameWithoutTheLastFile) {
     EXPECT_FALSE(course.running());
 
     // The next series starts afresh.
-    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, "2 files written to " + folder.path().string() + largest);
+    EXPECT_EQ(course.Write(Range(1, 1), folder / "next.", GreyFrames(), {}, 0).line,
+              "2 files written to " + folder.path().string() + largest);
 }
 
 TEST_F(SeriesCourseTest, ASecondSeriesCannotStartInsideTheFirst) {

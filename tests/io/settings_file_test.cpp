@@ -1,6 +1,7 @@
 #include "io/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -226,6 +227,31 @@ TEST_F(SettingsFileTest, HandEditedFileIsReadFieldByField) {
     EXPECT_EQ(s.Hud, 0);
 }
 
+// A file an editor saved as UTF-8 without a mark reads as UTF-8, and saving writes it
+// back once encoded, with the mark; one whose bytes are no UTF-8 is ISO 8859-1.
+TEST_F(SettingsFileTest, Utf8WithoutAMarkReadsAndSavesBackAsItWas) {
+    struct Case {
+        const char* label;
+        std::string file;
+        std::string preText;  // as read, in UTF-8
+    };
+    for (const Case& c : {Case{"UTF-8 with a mark", "\xEF\xBB\xBF\r\nPreText = \xC3\x89pisode \xE4\xB8\xAD\r\n", "\xC3\x89pisode \xE4\xB8\xAD"},
+                          Case{"UTF-8 without a mark", "PreText = \xC3\x89pisode \xE4\xB8\xAD\n", "\xC3\x89pisode \xE4\xB8\xAD"},
+                          Case{"ISO 8859-1", "PreText = \xC9pisode\n", "\xC3\x89pisode"},
+                          Case{"ASCII", "PreText = Episode\n", "Episode"}}) {
+        SCOPED_TRACE(c.label);
+        core::Settings s;
+        const std::string path = folder_.Write("look.ini", c.file);
+        ASSERT_TRUE(LoadSettings(path, s));
+        EXPECT_EQ(s.PreText, c.preText);
+        ASSERT_TRUE(SaveSettings(path, s));
+        EXPECT_NE(ReadText(path).find("\r\nPreText = " + c.preText + "\r\n"), std::string::npos);
+        core::Settings again;
+        ASSERT_TRUE(LoadSettings(path, again));
+        EXPECT_EQ(again.PreText, c.preText);
+    }
+}
+
 // The record holds what the file says; only drawing and the series keep to the window's
 // ranges. Each value must come back unchanged from saving and reading again.
 TEST_F(SettingsFileTest, ValuesOutsideTheWindowRangesAreKeptAndSavedBack) {
@@ -369,6 +395,20 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
 
 // A link named as the settings file stays a link and the file it leads to is written; a
 // link that leads to no file is refused and said, and no file is made where it points.
+// A pipe or a device under the name is not written, and said to be no regular file;
+// saving does not wait for a reader of the pipe.
+TEST_F(SettingsFileTest, SavingOverWhatIsNoRegularFileSaysSo) {
+    const std::string pipe = folder_ / "Stampello.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        const std::error_code reason = SaveSettingsWithReason(path, core::Settings());
+        EXPECT_EQ(SettingsSaveFailureText(path, reason),
+                  "The settings could not be saved to \"" + path + "\": Is not a regular file.");
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
 TEST_F(SettingsFileTest, SaveWritesTheFileALinkLeadsTo) {
     const std::string target = folder_.Write("target.ini", "old");
     fs::create_directory(folder_.path() / "sub");
