@@ -114,7 +114,7 @@ TEST(LoadBasePicture, FailuresKeepThePictureAndTellWhy) {
     const Bytes bmpJpeg = test_pictures::EncodeBmp({40, 1, 1, 0, 4, 0, {}, {}, {0xFF, 0xD8, 0xFF, 0xD9}});
     const Bytes icoRle = test_pictures::EncodeIco(
         {{4, 4, 8, test_pictures::EncodeDib({40, 4, 8, 8, 1, 2, {}, {0, 0, 0, 0, 255, 255, 255, 0}, {0, 1}})}});
-    const std::string notAPicture = " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
+    const std::string notAPicture = " is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures.";
     struct Case {
         const char* label;
         std::string path;

@@ -117,7 +117,7 @@ TEST_F(StartUpTest, AnUnreadablePictureIsReportedAndTheChooserOpensWhereTheUserW
     ASSERT_NE(window, nullptr);
     std::string expected = "\"";
     expected += pathIn("clip.tif");
-    expected += "\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
+    expected += "\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures.";
     EXPECT_EQ(messages.errors, std::vector<std::string>{expected});
     ASSERT_EQ(files.requests.size(), 2u);
     EXPECT_EQ(files.requests[1].preset, pathIn("clip.tif"));
@@ -145,7 +145,7 @@ TEST_F(StartUpTest, AnUnreadablePictureNamedAtStartIsSaidAndThenAskedFor) {
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(messages.errors.size(), 1u);
     EXPECT_EQ(messages.errors[0], "\"" + pathIn("notes.txt") +
-                                      "\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.");
+                                      "\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures.");
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].preset, pathIn("notes.txt"));
     EXPECT_EQ(studio.picture.path, Picture64x36);
