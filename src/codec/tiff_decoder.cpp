@@ -111,8 +111,8 @@ struct Layout {
     std::uint16_t extraKind = EXTRASAMPLE_UNSPECIFIED;  // the first extra sample's
 
     std::string variantName() const {
-        std::string name = "TIFF pictures of " + ColourModelName(photometric) + ", " + std::to_string(samplesPerPixel) +
-                           " samples of " + std::to_string(bitsPerSample) + " bits";
+        std::string name =
+            "TIFF pictures of " + ColourModelName(photometric) + " in " + std::to_string(bitsPerSample) + "-bit samples";
         if (sampleFormat == SAMPLEFORMAT_IEEEFP) name += " (floating point)";
         if (sampleFormat == SAMPLEFORMAT_INT) name += " (signed)";
         return name;
