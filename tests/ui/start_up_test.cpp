@@ -55,7 +55,7 @@ TEST_F(StartUpTest, WithoutAPictureNothingOpensAndNothingIsWritten) {
     ASSERT_FALSE(files.requests.empty());
     EXPECT_EQ(files.requests[0].title, "Stampello");
     EXPECT_EQ(files.requests[0].preset, "");
-    EXPECT_EQ(files.requests[0].filters, "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico|all|*.*");
+    EXPECT_EQ(files.requests[0].filters, "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico;*.tiff;*.webp;*.gif;*.avif|all|*.*");
 }
 
 // A save of the settings file that was killed midway left its temporary file beside it;
