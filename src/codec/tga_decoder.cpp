@@ -1,6 +1,6 @@
 #include "codec/tga_decoder.h"
 
-#include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -144,25 +144,33 @@ private:
 // Places the pixels in the order they are stored, by the rows' and pixels' direction.
 class PixelPlacer {
 public:
-    PixelPlacer(const TgaHeader& header, gfx::Image& image) : header_(header), image_(image) {}
+    PixelPlacer(const TgaHeader& header, gfx::Image& image)
+        : header_(header), image_(image),
+          step_(header.rightToLeft ? -static_cast<std::ptrdiff_t>(image.channels()) : image.channels()) {}
 
-    bool full() const { return placed_ == header_.width * header_.height; }
+    bool full() const { return row_ == header_.height; }
     void place(const Rgba& colour) {
-        const std::int64_t row = placed_ / header_.width, column = placed_ % header_.width;
-        const int y = static_cast<int>(header_.topDown ? row : header_.height - 1 - row);
-        const int x = static_cast<int>(header_.rightToLeft ? header_.width - 1 - column : column);
-        std::uint8_t* out = image_.pixel(x, y);
-        out[0] = colour.r;
-        out[1] = colour.g;
-        out[2] = colour.b;
-        if (image_.channels() == 4) out[3] = colour.a;
-        ++placed_;
+        if (column_ == 0) {
+            const int y = static_cast<int>(header_.topDown ? row_ : header_.height - 1 - row_);
+            out_ = image_.pixel(header_.rightToLeft ? image_.width() - 1 : 0, y);
+        }
+        out_[0] = colour.r;
+        out_[1] = colour.g;
+        out_[2] = colour.b;
+        if (image_.channels() == 4) out_[3] = colour.a;
+        out_ += step_;
+        if (++column_ == header_.width) {
+            column_ = 0;
+            ++row_;
+        }
     }
 
 private:
     const TgaHeader& header_;
     gfx::Image& image_;
-    std::int64_t placed_ = 0;
+    std::ptrdiff_t step_;
+    std::int64_t row_ = 0, column_ = 0;
+    std::uint8_t* out_ = nullptr;
 };
 
 std::optional<DecodeError> ReadPixels(std::span<const std::uint8_t> bytes, const TgaHeader& header,

@@ -205,16 +205,31 @@ private:
     bool alpha_;
 };
 
+// Strip by strip: a strip is read (and inflated) once, and reading stops at the first
+// that is damaged or cut short.
 std::optional<DecodeError> ReadStrips(TIFF* tiff, const Layout& layout, const MemoryFile& file,
                                       const PixelConverter& convert, gfx::Image& image) {
+    std::uint32_t rowsPerStrip = layout.height;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, layout.height);
     const tmsize_t rowBytes = TIFFScanlineSize(tiff);
+    const tmsize_t stripBytes = TIFFStripSize(tiff);
     const std::uint64_t needed = std::uint64_t{layout.width} * layout.samplesPerPixel * (layout.bitsPerSample / 8);
-    if (rowBytes <= 0 || static_cast<std::uint64_t>(rowBytes) < needed) return Damage(file, "directory");
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(rowBytes));
-    for (std::uint32_t y = 0; y < layout.height; ++y) {
-        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) return Damage(file, "image data");
-        for (std::uint32_t x = 0; x < layout.width; ++x)
-            convert(row.data(), std::size_t{x} * layout.samplesPerPixel, image.pixel(static_cast<int>(x), static_cast<int>(y)));
+    if (rowBytes <= 0 || static_cast<std::uint64_t>(rowBytes) < needed || stripBytes <= 0 ||
+        static_cast<std::uint64_t>(stripBytes) < std::uint64_t{static_cast<std::uint64_t>(rowBytes)} * rowsPerStrip)
+        return Damage(file, "directory");
+    std::vector<std::uint8_t> strip(static_cast<std::size_t>(stripBytes));
+    for (std::uint32_t top = 0; top < layout.height; top += rowsPerStrip) {
+        const std::uint32_t rows = std::min(rowsPerStrip, layout.height - top);
+        const tmsize_t wanted = rowBytes * static_cast<tmsize_t>(rows);
+        if (TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, 0), strip.data(), wanted) != wanted)
+            return Damage(file, "image data");
+        for (std::uint32_t y = 0; y < rows; ++y) {
+            const std::uint8_t* row = strip.data() + static_cast<std::size_t>(rowBytes) * y;
+            for (std::uint32_t x = 0; x < layout.width; ++x)
+                convert(row, std::size_t{x} * layout.samplesPerPixel,
+                        image.pixel(static_cast<int>(x), static_cast<int>(top + y)));
+        }
     }
     return std::nullopt;
 }

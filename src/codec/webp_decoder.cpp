@@ -3,6 +3,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -39,39 +40,62 @@ Decoded DecodeStill(std::span<const std::uint8_t> bytes, const WebPBitstreamFeat
     return image;
 }
 
-struct AnimationDecoderDeleter {
-    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+struct DemuxerDeleter {
+    void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
 };
 
+// Where the chunk of the first frame ends: the demuxer is handed the bytes up to there,
+// so that the frames after it are never looked at (a file may hold millions).
+std::size_t FirstFrameEnd(std::span<const std::uint8_t> bytes) {
+    std::uint64_t position = 12;  // after "RIFF", its size and "WEBP"
+    while (position + 8 <= bytes.size()) {
+        const std::uint8_t* chunk = bytes.data() + position;
+        const std::uint64_t length = static_cast<std::uint64_t>(chunk[4]) | static_cast<std::uint64_t>(chunk[5]) << 8 |
+                                     static_cast<std::uint64_t>(chunk[6]) << 16 | static_cast<std::uint64_t>(chunk[7]) << 24;
+        const std::uint64_t end = position + 8 + length + (length & 1);
+        if (std::memcmp(chunk, "ANMF", 4) == 0) return static_cast<std::size_t>(std::min<std::uint64_t>(end, bytes.size()));
+        position = end;
+    }
+    return bytes.size();
+}
+
+// The first frame drawn on a transparent canvas of the animation's size: where it covers
+// the canvas its pixels are the picture's, whatever its blending.
 Decoded DecodeFirstFrame(std::span<const std::uint8_t> bytes, const WebPBitstreamFeatures& features) {
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) return DecodeError::Unsupported("WebP animations with this libwebp");
-    options.color_mode = MODE_RGBA;
-    options.use_threads = 0;
-    const WebPData data{bytes.data(), bytes.size()};
-    // The decoder takes a canvas of the size checked above, and reads every frame's header.
-    const std::unique_ptr<WebPAnimDecoder, AnimationDecoderDeleter> decoder(WebPAnimDecoderNew(&data, &options));
-    if (!decoder) return DecodeError::Damaged("WebP animation");
-    WebPAnimInfo info;
-    if (!WebPAnimDecoderGetInfo(decoder.get(), &info) || static_cast<int>(info.canvas_width) != features.width ||
-        static_cast<int>(info.canvas_height) != features.height)
-        return DecodeError::Damaged("WebP animation");
-    std::uint8_t* canvas = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp) || canvas == nullptr)
+    const WebPData data{bytes.data(), FirstFrameEnd(bytes)};
+    WebPDemuxState state = WEBP_DEMUX_PARSE_ERROR;
+    const std::unique_ptr<WebPDemuxer, DemuxerDeleter> demuxer(WebPDemuxPartial(&data, &state));
+    if (!demuxer || state == WEBP_DEMUX_PARSE_ERROR) return DecodeError::Damaged("WebP animation");
+    WebPIterator frame;
+    if (!WebPDemuxGetFrame(demuxer.get(), 1, &frame)) return DecodeError::Damaged("WebP animation");
+    const bool complete = frame.complete != 0;
+    const int left = frame.x_offset, top = frame.y_offset, width = frame.width, height = frame.height;
+    const WebPData fragment = frame.fragment;
+    WebPDemuxReleaseIterator(&frame);
+    if (!complete) return DecodeError::Damaged("WebP animation frame, cut short");
+    if (left < 0 || top < 0 || width <= 0 || height <= 0 || width > features.width - left ||
+        height > features.height - top)
         return DecodeError::Damaged("WebP animation frame");
 
-    const std::size_t pixels = static_cast<std::size_t>(features.width) * static_cast<std::size_t>(features.height);
-    bool alpha = features.has_alpha != 0;
-    for (std::size_t i = 0; i < pixels && !alpha; ++i) alpha = canvas[i * 4 + 3] != 255;
-    gfx::Image image(features.width, features.height, alpha ? 4 : 3);
-    if (alpha) {
-        std::memcpy(image.data(), canvas, pixels * 4);
-        return image;
+    WebPBitstreamFeatures frameFeatures;
+    const VP8StatusCode status = WebPGetFeatures(fragment.bytes, fragment.size, &frameFeatures);
+    if (status != VP8_STATUS_OK) return Failure(status, "animation frame");
+    if (frameFeatures.width != width || frameFeatures.height != height) return DecodeError::Damaged("WebP animation frame");
+    const Decoded decoded = DecodeStill(std::span(fragment.bytes, fragment.size), frameFeatures);
+    if (!decoded) return decoded;
+    const gfx::Image& pixels = decoded.value();
+
+    const bool covered = left == 0 && top == 0 && width == features.width && height == features.height;
+    if (covered && !features.has_alpha) return decoded;
+    gfx::Image image(features.width, features.height, 4);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = pixels.row(y);
+        std::uint8_t* out = image.pixel(left, top + y);
+        for (int x = 0; x < width; ++x, out += 4, in += pixels.channels()) {
+            std::memcpy(out, in, 3);
+            out[3] = pixels.channels() == 4 ? in[3] : 255;
+        }
     }
-    std::uint8_t* out = image.data();
-    for (std::size_t i = 0; i < pixels; ++i)
-        for (int c = 0; c < 3; ++c) out[i * 3 + c] = canvas[i * 4 + c];
     return image;
 }
 

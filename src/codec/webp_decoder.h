@@ -1,7 +1,8 @@
 #pragma once
 // WebP decoding with libwebp: lossy and lossless pictures, with or without an alpha
 // channel, and the first frame of an animation (drawn on the animation's canvas, which
-// gives the picture its size; what the frame leaves uncovered is transparent).
+// gives the picture its size; what the frame leaves uncovered is transparent). Of an
+// animation nothing after the first frame is read.
 //
 // The result is RGBA when the file says it carries alpha (or a first frame leaves part of
 // the canvas uncovered), else RGB. Colour is taken as stored: a colour profile in the file
