@@ -13,7 +13,9 @@
 // Run with --benchmark_repetitions and read the medians; the machine may be shared.
 //
 // With --write-small-set=FOLDER it writes small versions of the same files instead (the
-// fixtures in tests/fixtures/hostile and the fuzzing seeds) and ends.
+// fixtures in tests/fixtures/hostile and the fuzzing seeds) and ends. The TGA has none:
+// without a signature, a TGA is only taken for one when its data could fill the picture
+// its header claims, so a small file cannot claim a large picture.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -191,7 +193,6 @@ void WriteSmallSet(const std::string& folder) {
     hostile_files::WriteCommentedGif(folder + "/comments.gif", 4096);
     hostile_files::WriteCutStripTiff(folder + "/cut_strip.tif", 4096);
     hostile_files::WriteHugeAvif(folder + "/claims_huge.avif", SmallAvif(), 4096);
-    hostile_files::WriteLongRunTga(folder + "/long_runs.tga", 4096);
     hostile_files::WriteEndlessSettingsLine(folder + "/endless_key.ini", 4096);
     hostile_files::WriteEndlessSettingsNumber(folder + "/endless_number.ini", 4096);
 }

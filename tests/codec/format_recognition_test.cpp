@@ -79,7 +79,7 @@ TEST(Recognition, EachFileGoesToTheEarliestFormatWhoseSignatureItCarries) {
     EXPECT_EQ(test_pictures::DecodedPicture(cases[2].bytes).width(), 1);
 }
 
-// Every small file of each later format loads whole, and every prefix of it either fails
+// Every small sample file of each later format loads whole, and every prefix of it either fails
 // with a reason or (where the missing part holds nothing shown) keeps the picture's size.
 TEST(Recognition, EverySeedOfTheLaterFormatsLoadsAndEveryCutFailsCleanly) {
     int files = 0;
@@ -87,6 +87,8 @@ TEST(Recognition, EverySeedOfTheLaterFormatsLoadsAndEveryCutFailsCleanly) {
         const std::string extension = entry.path().extension().string();
         if (extension != ".webp" && extension != ".gif" && extension != ".tif" && extension != ".tga" && extension != ".avif")
             continue;
+        // The small hostile files claim large pictures; the fuzzing replay reads them.
+        if (entry.path().filename().string().starts_with("hostile_")) continue;
         ++files;
         const Bytes bytes = testing_support::ReadBytes(entry.path().string());
         const gfx::Image whole = test_pictures::DecodedPicture(bytes);
