@@ -15,8 +15,9 @@ constexpr std::string_view kUsage = R"(Usage: stampello [--desktop] [PICTURE] [Q
                  [--allow-cut] [--design-size WIDTHxHEIGHT] [--desktop]
        stampello --help | -h | --version
 
-Without --create, opens the window on PICTURE (ICO, BMP, PNG or JPEG, recognised by
-content), or first asks for a picture; a PICTURE that cannot be read is said, then a
+Without --create, opens the window on PICTURE (ICO, BMP, PNG, JPEG, WebP, GIF, TIFF,
+TGA or AVIF, recognised by content; the first frame or page of an animation or a
+multi-page file), or first asks for a picture; a PICTURE that cannot be read is said, then a
 picture is asked for. Qt's own options (-platform NAME, -style NAME, -reverse, ...) go
 to the window. The window needs a display.
 

@@ -11,6 +11,11 @@ const char* FormatName(codec::PictureFormat format) {
         case codec::PictureFormat::Bmp: return "BMP";
         case codec::PictureFormat::Png: return "PNG";
         case codec::PictureFormat::Jpeg: return "JPEG";
+        case codec::PictureFormat::Webp: return "WebP";
+        case codec::PictureFormat::Gif: return "GIF";
+        case codec::PictureFormat::Tiff: return "TIFF";
+        case codec::PictureFormat::Avif: return "AVIF";
+        case codec::PictureFormat::Tga: return "TGA";
         case codec::PictureFormat::Unknown: break;
     }
     return "unknown";
@@ -26,8 +31,9 @@ std::string LimitWords(codec::DecodeError::Limit limit) {
 std::string PictureRefusalText(std::string_view file, codec::PictureFormat format, const codec::DecodeError& error) {
     using Kind = codec::DecodeError::Kind;
     const std::string shown(file);
-    const std::string cannotBeRead = shown + " looks like " + (format == codec::PictureFormat::Ico ? "an " : "a ") +
-                                     FormatName(format) + " picture but cannot be read: ";
+    const bool vowel = format == codec::PictureFormat::Ico || format == codec::PictureFormat::Avif;
+    const std::string cannotBeRead =
+        shown + " looks like " + (vowel ? "an " : "a ") + FormatName(format) + " picture but cannot be read: ";
     switch (error.kind) {
         case Kind::NotAPicture: break;
         case Kind::Damaged: return cannotBeRead + "it is damaged (" + error.where + ").";
@@ -36,7 +42,7 @@ std::string PictureRefusalText(std::string_view file, codec::PictureFormat forma
                    " pixels; the limit is " + LimitWords(error.limit) + ".";
         case Kind::Unsupported: return cannotBeRead + "this program does not read " + error.where + ".";
     }
-    return shown + " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
+    return shown + " is not a picture this program reads. It reads " + std::string(ReadFormatsText) + " pictures.";
 }
 
 }  // namespace core

@@ -3,14 +3,14 @@
 //
 // The open-file chooser is titled "Stampello", preset to the current picture path (so it
 // opens in that picture's folder with its name filled in) and offers the filters "Pics"
-// (*.jpg;*.png;*.tga;*.tif;*.bmp, preselected) and "all" (*.*).
+// (every extension of a format read, preselected) and "all" (*.*).
 //   - Cancel (empty answer): `picture` is left exactly as it was.
 //   - Otherwise the file is decoded by content (codec/decode_picture.h), read only as far
 //     as its decoder needs, before the current picture is let go. On success the picture
 //     takes the chosen path, the new pixels and a new identity (the previous one + 1), so a
 //     renderer redraws even a same-sized new picture. On failure — the file cannot be
 //     opened or read, there is no memory for the picture, or the decoder refuses it (no
-//     format this program reads, TGA and TIFF included; damaged; too large; a variant not
+//     format this program reads; damaged; too large; a variant not
 //     read), or another program shortened or rewrote the file while it was read —
 //     `picture` is left exactly as it was and the result says why.
 //   - The file is read into memory whole before it is decoded (io/read_file.h), so another
@@ -29,7 +29,8 @@
 namespace io {
 
 inline constexpr const char* PictureChooserTitle = "Stampello";
-inline constexpr const char* PictureChooserFilters = "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico|all|*.*";
+inline constexpr const char* PictureChooserFilters =
+    "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico;*.tiff;*.webp;*.gif;*.avif|all|*.*";
 
 struct PictureLoad {
     enum class Result { Cancelled, Loaded, CannotOpen, Refused, ChangedWhileRead };

@@ -354,7 +354,7 @@ TEST_F(CommandLineRunTest, ABadPictureIsNamedAndTheOthersAreStillDone) {
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "good.")), (Names{"good.00001.png", "good.End.png", "good.png"}));
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "last.")), (Names{"last.00001.png", "last.End.png", "last.png"}));
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "notes.")), (Names{"notes.png"}));
-    EXPECT_TRUE(ErrHas("[2/5] \"" + text + "\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.\n"))
+    EXPECT_TRUE(ErrHas("[2/5] \"" + text + "\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures.\n"))
         << err.str();
     EXPECT_TRUE(ErrHas("[3/5] Cannot open \"" + missing + "\": No such file or directory.\n")) << err.str();
     EXPECT_TRUE(ErrHas("[4/5] Cannot open \"" + folder / "folder.png" + "\": Is a directory.\n")) << err.str();

@@ -115,11 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, Refused,
     ::testing::Values(
         DamagedCase{"empty", {}, NotAPicture()}, DamagedCase{"oneByte", {0xFF}, NotAPicture()},
-        DamagedCase{"tiffLittleEndian", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0}, NotAPicture()},
-        DamagedCase{"tiffBigEndian", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0}, NotAPicture()},
-        DamagedCase{"tgaTrueColour", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3}, NotAPicture()},
-        DamagedCase{"tgaRunLength", {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0x80, 1, 2, 3},
-                    NotAPicture()},
+        DamagedCase{"tiffLittleEndian", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0}, Damaged("TIFF directory")},
+        DamagedCase{"tiffBigEndian", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0}, Damaged("TIFF directory")},
         DamagedCase{"tgaColourMappedLooksLikeAnIcon", {0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 1, 0, 1, 0, 8, 0, 0},
                     Damaged("ICO directory")},
         DamagedCase{"bmpZeroWidth", EncodeBmp({40, 0, 1, 24, 0, 0, {}, {}, {}}), Damaged("BMP header")},

@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LoadImageFailureTest,
     ::testing::Values(
         UnreadableCase{"tga", "clip.tga", "TRUEVISION",
-                       "\"PATH\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+                       "\"PATH\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures."},
         UnreadableCase{"tiff", "clip.tif", std::string("II*\0\x08\0\0\0", 8),
-                       "\"PATH\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+                       "\"PATH\" looks like a TIFF picture but cannot be read: it is damaged (TIFF directory, cut short)."},
         UnreadableCase{"damaged_png", "cut.png", CutPng(),
                        "\"PATH\" looks like a PNG picture but cannot be read: it is damaged (PNG file, cut short)."},
         UnreadableCase{"missing", "gone.png", "", "Cannot open \"PATH\": No such file or directory."}),

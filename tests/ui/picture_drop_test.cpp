@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RefusedDropTest,
     ::testing::Values(
         RefusedDrop{"a_text_file", {"FOLDER/notes.txt"}, nullptr,
-                    "\"notes.txt\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+                    "\"notes.txt\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures."},
         RefusedDrop{"two_files", {Picture32x20, "FOLDER/notes.txt"}, nullptr,
                     "Drop one picture at a time: 2 files were dropped."},
         RefusedDrop{"two_pictures", {Picture32x20, Picture32x20}, nullptr,
