@@ -1,13 +1,14 @@
 #include "core/label_move.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "base/wide_arithmetic.h"
 #include "core/label_place.h"
-#include "core/wide_arithmetic.h"
 
 namespace core {
 namespace {
+
+using Wide = base::Int128;
 
 // The shortest shift that brings the span [low, high) inside [0, size): none when the span
 // is longer than size.
@@ -23,25 +24,26 @@ std::optional<Wide> ShiftInside(Wide low, Wide high, std::int64_t size) {
 std::optional<AnchorPoint> WholeLabelsAnchor(const SeriesLabels& labels, const Settings& settings, std::int64_t width,
                                              std::int64_t height) {
     if (!labels.exact || labels.groups.empty() || width <= 0 || height <= 0) return std::nullopt;
-    Wide left = std::numeric_limits<Wide>::max(), right = std::numeric_limits<Wide>::min();
-    Wide top = left, bottom = right;
+    // The span every label covers, in 128 bits, where no setting can overflow it.
+    std::optional<Wide> left, right, top, bottom;
+    const auto widen = [](std::optional<Wide>& low, std::optional<Wide>& high, Wide from, Wide to) {
+        low = low ? std::min(*low, from) : from;
+        high = high ? std::max(*high, to) : to;
+    };
     for (const LabelSizeGroup& group : labels.groups) {
         if (group.size.width <= 0 || group.size.height <= 0) return std::nullopt;
-        // The box at an anchor of (0, 0): the shift is then worked out in 128 bits, where
-        // no setting can overflow it.
+        // The box at an anchor of (0, 0), moved to the anchor in 128 bits.
         Settings atOrigin = settings;
         atOrigin.xText = 0;
         atOrigin.yText = 0;
         const gfx::Rect box = LabelLineBox(atOrigin, group.size);
-        left = std::min<Wide>(left, Wide{settings.xText} + box.x0);
-        right = std::max<Wide>(right, Wide{settings.xText} + box.x1);
-        top = std::min<Wide>(top, Wide{settings.yText} + box.y0);
-        bottom = std::max<Wide>(bottom, Wide{settings.yText} + box.y1);
+        widen(left, right, Wide{settings.xText} + box.x0, Wide{settings.xText} + box.x1);
+        widen(top, bottom, Wide{settings.yText} + box.y0, Wide{settings.yText} + box.y1);
     }
-    const std::optional<Wide> dx = ShiftInside(left, right, width);
-    const std::optional<Wide> dy = ShiftInside(top, bottom, height);
-    if (!dx || !dy || (*dx == 0 && *dy == 0)) return std::nullopt;
-    return AnchorPoint{Saturate(Wide{settings.xText} + *dx), Saturate(Wide{settings.yText} + *dy)};
+    const std::optional<Wide> dx = ShiftInside(*left, *right, width);
+    const std::optional<Wide> dy = ShiftInside(*top, *bottom, height);
+    if (!dx || !dy || (*dx == Wide{0} && *dy == Wide{0})) return std::nullopt;
+    return AnchorPoint{base::Saturate(Wide{settings.xText} + *dx), base::Saturate(Wide{settings.yText} + *dy)};
 }
 
 }  // namespace core

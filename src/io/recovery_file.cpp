@@ -69,7 +69,7 @@ std::error_code RecoveryKeeper::Write(const core::Settings& settings) {
         if (!lock.open() || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return base::ErrnoCode(errno);
         lock_ = std::move(lock);
     }
-    return SaveSettingsWithReason(path_.string(), settings);
+    return base::ErrorOf(SaveSettings(path_.string(), settings));
 }
 
 void RecoveryKeeper::Discard() {

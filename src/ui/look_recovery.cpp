@@ -47,7 +47,7 @@ void LookRecovery::offerRestore() {
     const std::optional<io::RecoveryOffer> offer = io::FindRecoveryOffer(folder_, studio_.defaultSettingsPath);
     if (!offer) return;
     core::Settings kept = studio_.settings;
-    const bool readable = io::LoadSettings(offer->path.string(), kept);
+    const bool readable = static_cast<bool>(io::LoadSettings(offer->path.string(), kept));
     const std::vector<std::string> choices = {core::RecoveryDiscardChoice, core::RecoveryRestoreChoice};
     if (readable && messages_.choose(core::RecoveryQuestion(studio_.defaultSettingsPath), choices) == 1) {
         window_.changeLook(core::LookAction{core::LookActionKind::LoadedFile}, [this, &kept] {

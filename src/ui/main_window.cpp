@@ -368,6 +368,8 @@ void MainWindow::redraw() {
 
 void MainWindow::setAboutAction(std::function<void()> openAbout) { openAbout_ = std::move(openAbout); }
 
+bool MainWindow::busy() const { return seriesPanel_->running(); }
+
 
 void MainWindow::showStatus(const std::string& text) { seriesPanel_->showStatus(text); }
 

@@ -95,6 +95,9 @@ public:
     void setAboutAction(std::function<void()> openAbout);
 
     // True while a series is being written.
+    bool busy() const;
+
+    // True while a series is being written.
 
     // Says `text` on the status line above "Create" until the user's next action.
     void showStatus(const std::string& text);

@@ -12,7 +12,7 @@ namespace ui {
 std::error_code SaveToDefaultSettings(const Studio& studio) {
     // The configuration folder of a desktop start is made at the first save.
     if (const std::error_code folder = io::MakeSettingsFolder(studio.defaultSettingsPath)) return folder;
-    return io::SaveSettingsWithReason(studio.defaultSettingsPath, studio.settings);
+    return base::ErrorOf(io::SaveSettings(studio.defaultSettingsPath, studio.settings));
 }
 
 bool SaveAtClose(const Studio& studio, io::FileChooser& files, core::UserMessages& messages) {
@@ -28,7 +28,7 @@ bool SaveAtClose(const Studio& studio, io::FileChooser& files, core::UserMessage
         const std::string chosen = files.chooseSaveFile(SettingsChooserTitle, std::string(), SettingsChooserFilters);
         if (chosen.empty()) continue;
         path = io::SettingsFileNameForSave(chosen);
-        failure = io::SaveSettingsWithReason(path, studio.settings);
+        failure = base::ErrorOf(io::SaveSettings(path, studio.settings));
     }
     return true;
 }

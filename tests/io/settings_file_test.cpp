@@ -402,7 +402,7 @@ TEST_F(SettingsFileTest, SavingOverWhatIsNoRegularFileSaysSo) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::string& path : {pipe, std::string("/dev/null")}) {
         SCOPED_TRACE(path);
-        const std::error_code reason = SaveSettingsWithReason(path, core::Settings());
+        const std::error_code reason = base::ErrorOf(SaveSettings(path, core::Settings()));
         EXPECT_EQ(SettingsSaveFailureText(path, reason),
                   "The settings could not be saved to \"" + path + "\": Is not a regular file.");
     }
