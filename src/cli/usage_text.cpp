@@ -66,7 +66,7 @@ The window's "Save" and "Load" write and read any other settings file.
 Keys of the settings file, one "key = value" a line:
 )";
 
-constexpr std::size_t kKeyColumn = 14;  // two blanks, the longest key, two blanks
+constexpr std::size_t kKeyColumn = 16;  // two blanks, the longest key (DesignHeight), two blanks
 constexpr std::size_t kLineWidth = 88;
 
 // `words` broken at blanks into lines that, indented by kKeyColumn, stay within kLineWidth;

@@ -43,7 +43,7 @@ TEST(PictureKinds, AWebpPictureGivesTheSeriesOfTheSamePixelsAsPng) {
     ASSERT_EQ(codec::RecognisePicture(testing_support::ReadBytes(webp)), codec::PictureFormat::Webp);
 
     std::ostringstream out, err;
-    const std::vector<std::string> args = {"--create", png, webp, "--range", "7-9", "--format", "png"};
+    const std::vector<std::string> args = {"--create", png, webp, "--range", "7-9", "--format", "png", "--allow-cut"};
     ASSERT_EQ(cli::RunCommandLine(args, out, err, {}), 0) << err.str();
     const auto fromPng = FilesStartingWith(folder.path(), "ramp.");
     const auto fromWebp = FilesStartingWith(folder.path(), "still.");

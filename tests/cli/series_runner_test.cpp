@@ -321,7 +321,7 @@ TEST_F(CommandLineRunTest, FilesAnotherRunWroteMeanwhileAreKeptWithoutForce) {
         // comes after the first run found its names free.
         options.stopRequested = [&] {
             if (++asked == 2) {
-                const std::vector<std::string> other = {"--create", a, "--range", "2-2"};
+                const std::vector<std::string> other = {"--create", a, "--range", "2-2", "--allow-cut"};
                 otherStatus = RunCommandLine(other, otherOut, otherErr, RunOptions{});
                 for (const char* name : {"a.00002.png", "a.End.png"}) theirs[name] = InodeOf(folderOfA + "/" + name);
             }

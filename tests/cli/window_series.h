@@ -58,10 +58,12 @@ struct WindowOnPicture {
 };
 
 // Opens the window on `picture` with `windowSettings` as its default settings file and
-// clicks "Create", as a user would; the window's messages are handed back.
+// clicks "Create", as a user would, answering its questions from `messages`; the window's
+// messages are handed back.
 inline void CreateInTheWindow(const std::string& windowSettings, const std::string& picture,
                               testing_support::ScriptedMessages& messages) {
     WindowOnPicture opened(windowSettings, picture);
+    opened.messages = messages;  // the caller's answers to the window's questions
     ASSERT_NO_FATAL_FAILURE(opened.writeSeries([&] { opened.createButton()->click(); }));
     messages = opened.messages;
 }

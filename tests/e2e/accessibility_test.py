@@ -17,20 +17,20 @@ import time
 
 import pyatspi
 
-from stampello_driver import MAIN_TITLE, DriverError, Session, exit_status, wait_until
+from stampello_driver import DriverError, Session, exit_status, wait_until
 
 WORKED_ROLES = {"push button", "combo box", "slider", "spin button", "text", "radio button",
                 "check box"}
 
 
-def main_window_accessible():
+def main_window_accessible(title):
     """The main window's accessible object, once the program has registered it."""
     def found():
         for app in pyatspi.Registry.getDesktop(0):
             if app is None or app.name != "stampello":
                 continue
             for window in app:
-                if window is not None and window.name == MAIN_TITLE:
+                if window is not None and window.name == title:
                     return window
         return None
     return wait_until("the main window on the accessibility bus", found)
@@ -60,14 +60,22 @@ def written(folder):
     return sorted(name for name in os.listdir(folder) if name != "ep.png")
 
 
+def answer(session, keys):
+    """Answers the question the program asks with `keys`, and waits until it is gone."""
+    question = session.find_window("Stampello")
+    session.key(question, keys)
+    session.wait_window_gone(question)
+
+
 def keyboard_series(session, pictures, failures):
-    window = session.find_window(MAIN_TITLE)
+    window = session.find_window(session.main_title)
     # Range 7 to 8: Alt+G reaches the first number, Alt+T the last.
     session.key(window, "alt+g", "ctrl+a")
     session.type_text(window, "7")
     session.key(window, "alt+t", "ctrl+a")
     session.type_text(window, "8")
     session.key(window, "ctrl+Return")
+    answer(session, "alt+w")  # the default label is cut by the small picture: "Write Anyway"
     expected = ["ep.00007.png", "ep.00008.png", "ep.End.png"]
     try:
         wait_until("the series written", lambda: written(pictures) == expected)
@@ -77,6 +85,7 @@ def keyboard_series(session, pictures, failures):
     before = os.stat(os.path.join(pictures, "ep.00007.png")).st_mtime_ns
     time.sleep(0.05)
     session.key(window, "ctrl+Return")
+    answer(session, "alt+w")
     question = session.find_window("Stampello")
     session.key(question, "alt+r")
     try:
@@ -98,8 +107,8 @@ def main(program, fixture):
         shutil.copyfile(fixture, picture)
         session.start(extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         session.choose_file(picture)
-        session.find_window(MAIN_TITLE)
-        check_names(main_window_accessible(), failures)
+        session.find_window(session.main_title)
+        check_names(main_window_accessible(session.main_title), failures)
         keyboard_series(session, pictures, failures)
     return exit_status(failures)
 

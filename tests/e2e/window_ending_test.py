@@ -21,7 +21,7 @@ import signal
 import sys
 import time
 
-from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, exit_status, settings_values, wait_until
+from stampello_driver import CHOOSER_TITLE, DriverError, Session, exit_status, settings_values, wait_until
 
 CENTRE = ("32", "18")
 QUESTION_TITLE = CHOOSER_TITLE  # message boxes carry the program's name, as the choosers do
@@ -38,7 +38,7 @@ def recovery_files(session):
 def start(session):
     """Starts the program on the picture with its recovery folder in the session; the main window."""
     session.start("picture.png", extra_env={"XDG_STATE_HOME": os.path.join(session.folder, "state")})
-    return session.find_window(MAIN_TITLE)
+    return session.find_window(session.main_title)
 
 
 def kept_place(session):
@@ -104,7 +104,7 @@ def signal_with_failed_save_keeps_recovery(program, picture):
         os.rmdir(os.path.join(session.workdir, "Stampello.ini"))
         start(session)
         session.key(session.find_window(QUESTION_TITLE), "Return")
-        session.close_window(session.find_window(MAIN_TITLE))
+        session.close_window(session.find_window(session.main_title))
         session.wait_for_exit()
         if stored_place(session) != ("12", "7"):
             failures.append("the look a failed save kept was not restored: %s" % (stored_place(session),))

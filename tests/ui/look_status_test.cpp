@@ -49,7 +49,7 @@ TEST_F(LookStatusTest, LabelsThatWouldDrawNothingAreAskedAboutAndNotWrittenByDef
     window->redraw();
     EXPECT_EQ(status()->text(), "The label lies outside the picture");
 
-    createButton()->click();  // the script answers with the default: do not write
+    createSeries();  // the script answers with the default: do not write
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_TRUE(messages.questions[0].question.starts_with(
         "4 frames of this series would carry no label: the label lies outside the picture (anchor at 1650, 900; "
@@ -60,7 +60,7 @@ TEST_F(LookStatusTest, LabelsThatWouldDrawNothingAreAskedAboutAndNotWrittenByDef
     EXPECT_TRUE(written().isEmpty());
 
     messages.answers = {true};
-    createButton()->click();
+    createSeries();
     EXPECT_EQ(messages.questions.size(), 2u);
     EXPECT_EQ(written(), SeriesFiles);
 }
@@ -106,7 +106,7 @@ TEST_F(LookStatusTest, CutLabelsAreAskedAboutBeforeWriting) {
         const core::Settings cut = studio.settings;
 
         messages.questions.clear();
-        createButton()->click();  // the script takes the default: Cancel
+        createSeries();  // the script takes the default: Cancel
         ASSERT_EQ(messages.questions.size(), 1u);
         EXPECT_NE(messages.questions[0].question.find(c.firstCut), std::string::npos) << messages.questions[0].question;
         EXPECT_EQ(messages.questions[0].choices,
@@ -115,7 +115,7 @@ TEST_F(LookStatusTest, CutLabelsAreAskedAboutBeforeWriting) {
         EXPECT_EQ(studio.settings, cut);
 
         messages.choices = {1};  // Move It Inside
-        createButton()->click();
+        createSeries();
         EXPECT_EQ(messages.questions.size(), 2u) << "whole labels are not asked about again";
         EXPECT_EQ(written().size(), 4);
         EXPECT_NE(studio.settings, cut);
@@ -125,7 +125,7 @@ TEST_F(LookStatusTest, CutLabelsAreAskedAboutBeforeWriting) {
 
         studio.settings = cut;
         messages.choices = {0};  // Write Anyway
-        createButton()->click();
+        createSeries();
         EXPECT_EQ(written().size(), 4);
         EXPECT_TRUE(status()->toolTip().endsWith(" cut by an edge.")) << status()->toolTip().toStdString();
         for (const QString& name : written()) QFile::remove(folder.path() + "/" + name);
@@ -137,7 +137,7 @@ TEST_F(LookStatusTest, MovingALabelInsideIsOneStepOfTheLook) {
     studio.settings.xText = 635;
     window->redraw();
     messages.choices = {1};
-    createButton()->click();
+    createSeries();
     EXPECT_EQ(written(), SeriesFiles);
     EXPECT_LT(studio.settings.xText, 635);
     window->show();

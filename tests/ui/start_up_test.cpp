@@ -119,7 +119,7 @@ TEST_F(StartUpTest, AnUnreadablePictureIsReportedAndTheChooserOpensWhereTheUserW
     ASSERT_NE(window, nullptr);
     std::string expected = "\"";
     expected += pathIn("clip.tif");
-    expected += "\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures.";
+    expected += "\" looks like a TIFF picture but cannot be read: it is damaged (TIFF directory, cut short).";
     EXPECT_EQ(messages.errors, std::vector<std::string>{expected});
     ASSERT_EQ(files.requests.size(), 2u);
     EXPECT_EQ(files.requests[1].preset, pathIn("clip.tif"));

@@ -10,11 +10,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/recovery_rules.h"
@@ -179,14 +182,19 @@ TEST_F(WindowEndingTest, ASignalDismissesAnOpenDialogFirst) {
 }
 
 TEST_F(WindowEndingTest, ASignalStopsARunningSeriesBetweenFramesThenSaves) {
-    int framesDrawn = 0;
+    std::atomic<int> framesDrawn = 0;
     writeSeries = [this, &framesDrawn](const core::Settings&, std::string_view, const core::RenderForOutput&,
                                        const core::SeriesHooks& hooks, int) {
         core::SeriesReport report;
         for (int n = 1; n <= 50 && !hooks.stopRequested(); ++n) {
             ++framesDrawn;
-            if (n == 2) ending->endBySignal(SIGTERM);  // arrives while the window drains its events
-            hooks.drainEvents();
+            if (n == 2) {
+                // The signal reaches the window's thread while this frame is written.
+                QMetaObject::invokeMethod(ending, [this] { ending->endBySignal(SIGTERM); }, Qt::QueuedConnection);
+                for (int wait = 0; wait < 2000 && !hooks.stopRequested(); ++wait)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (hooks.drainEvents) hooks.drainEvents();
         }
         return report;
     };
@@ -195,8 +203,8 @@ TEST_F(WindowEndingTest, ASignalStopsARunningSeriesBetweenFramesThenSaves) {
     studio.settings.FontSize = 8;
     setAlpha(42);
     control<QPushButton>("CreateButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !endings.empty(); }, 20000));
     EXPECT_EQ(framesDrawn, 2);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !endings.empty(); }, 10000));
     EXPECT_EQ(endings, std::vector<int>{SIGTERM});
     EXPECT_EQ(stored(studio.defaultSettingsPath)->Alpha, 42);
 }

@@ -138,6 +138,8 @@ TEST_F(WindowKeysTest, EachShortcutDoesWhatItsButtonDoes) {
         return core::SeriesReport{};
     };
     openActive();
+    studio.settings.FontSize = 8;  // every label whole: the series starts without a question
+    window->showSettings();
     int aboutOpened = 0;
     window->setAboutAction([&aboutOpened] { ++aboutOpened; });
     const std::string settingsFilters = "Settings|*.ini|all|*.*";
