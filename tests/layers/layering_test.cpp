@@ -32,13 +32,17 @@ const std::map<std::string, std::set<std::string>>& Layers() {
         std::set<std::string> cli = io;
         cli.insert("io");
         const std::set<std::string> ui = cli;  // beside cli: neither includes the other
-        std::set<std::string> about = ui;
-        about.insert("ui");
+        // The XML dialog builder: Qt widgets from a layout text, nothing else of the program.
+        const std::set<std::string> dialog = {"base"};
+        // The About dialog stands on the dialog builder, not on the main window's ui.
+        std::set<std::string> about = cli;
+        about.insert("ui/dialog");
         std::set<std::string> app = about;
-        app.insert({"about", "cli"});
+        app.insert({"about", "cli", "ui"});
         return std::map<std::string, std::set<std::string>>{
-            {"base", base}, {"gfx", gfx}, {"publish", publish}, {"codec", codec}, {"core", core},
-            {"io", io},     {"cli", cli}, {"ui", ui},           {"about", about}, {"app", app}};
+            {"base", base}, {"gfx", gfx}, {"publish", publish}, {"codec", codec},   {"core", core},
+            {"io", io},     {"cli", cli}, {"ui", ui},           {"ui/dialog", dialog}, {"about", about},
+            {"app", app}};
     }();
     return layers;
 }
@@ -49,8 +53,16 @@ struct Include {
     std::string target;  // as written between the quotes or angle brackets
 };
 
-// The layer a path relative to src/ belongs to: its first folder.
-std::string LayerOf(const std::string& path) { return path.substr(0, path.find('/')); }
+// The layer a path relative to src/ belongs to: its first folder, or its first two where
+// a folder inside a layer's folder is a layer of its own (ui/dialog).
+std::string LayerOf(const std::string& path) {
+    const std::size_t first = path.find('/');
+    if (first != std::string::npos) {
+        const std::size_t second = path.find('/', first + 1);
+        if (second != std::string::npos && Layers().contains(path.substr(0, second))) return path.substr(0, second);
+    }
+    return path.substr(0, first);
+}
 
 // Why `include` breaks the layering, or nothing when it keeps it. An include without a
 // folder names a file beside the includer; one whose first folder is no layer is a
@@ -109,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"ui_beside_cli", {"ui/main_window.cpp", 1, "cli/command_line.h"}, false},
                     EdgeCase{"cli_beside_ui", {"cli/command_line.cpp", 1, "ui/studio.h"}, false},
                     EdgeCase{"publish_beside_gfx", {"publish/replace.cpp", 1, "gfx/image.h"}, false},
+                    EdgeCase{"about_beside_the_window", {"about/about_module.cpp", 1, "ui/main_window.h"}, false},
+                    EdgeCase{"dialog_below_the_window", {"ui/dialog/dialog.cpp", 1, "ui/studio.h"}, false},
+                    EdgeCase{"window_above_the_dialog", {"ui/main_window.cpp", 1, "ui/dialog/dialog.h"}, false},
                     EdgeCase{"app_is_the_top", {"about/about_module.cpp", 1, "app/overlay_pictures.h"}, false},
                     EdgeCase{"folder_without_a_layer", {"extra/x.cpp", 1, "core/label.h"}, false}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.label); });
