@@ -64,6 +64,8 @@ KeyLines FromReadme(const std::string& readme) {
     return lines;
 }
 
+// Without the window the manual page is not built, and nothing reads it.
+#ifdef STAMPELLO_MANUAL_PAGE
 // ".TP\n.B Border\nmargin of the box, ..." entries, roff's "\-" read as "-".
 KeyLines FromManualPage(const std::string& page) {
     KeyLines lines;
@@ -84,6 +86,7 @@ KeyLines FromManualPage(const std::string& page) {
     }
     return lines;
 }
+#endif
 
 TEST(KeyTableTest, HelpListsEveryKeyAsTheTableSaysIt) { EXPECT_EQ(FromHelp(cli::UsageText()), FromTable()); }
 
