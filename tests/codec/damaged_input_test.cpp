@@ -10,6 +10,7 @@
 
 #include "codec/decode_picture.h"
 #include "codec/picture_builders.h"
+#include "decode_refusal.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ const std::vector<std::uint8_t> Palette2{0, 0, 0, 0, 255, 255, 255, 0};
 
 using Kind = codec::DecodeError::Kind;
 using Limit = codec::DecodeError::Limit;
+using codectest::Damaged;
+using codectest::NotAPicture;
+using codectest::TooLarge;
+using codectest::Unsupported;
 
 struct DamagedCase {
     const char* label;
@@ -61,25 +66,11 @@ struct DamagedCase {
     codec::DecodeError reason;
 };
 
-codec::DecodeError NotAPicture() { return {}; }
-codec::DecodeError Damaged(const char* where) { return codec::DecodeError::Damaged(where); }
-codec::DecodeError Unsupported(const char* which) { return codec::DecodeError::Unsupported(which); }
-codec::DecodeError TooLarge(std::int64_t width, std::int64_t height, Limit limit) {
-    return {Kind::TooLarge, "", width, height, limit};
-}
 
 class Refused : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(Refused, GivesNoPictureAndSaysWhy) {
-    const codec::Decoded decoded = codec::DecodePicture(GetParam().bytes);
-    ASSERT_FALSE(decoded.ok());
-    const codec::DecodeError& got = decoded.error();
-    const codec::DecodeError& expected = GetParam().reason;
-    EXPECT_EQ(got.kind, expected.kind);
-    EXPECT_EQ(got.where, expected.where);
-    EXPECT_EQ(got.width, expected.width);
-    EXPECT_EQ(got.height, expected.height);
-    EXPECT_EQ(got.limit, expected.limit);
+    codectest::ExpectRefused(GetParam().bytes, GetParam().reason);
 }
 
 Bytes CutTo(Bytes bytes, std::size_t length) {

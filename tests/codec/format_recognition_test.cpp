@@ -9,6 +9,7 @@
 #include "codec/picture_builders.h"
 #include "decoded_picture.h"
 #include "support/temp_folder.h"
+#include "decode_refusal.h"
 
 namespace {
 
@@ -168,6 +169,10 @@ Bytes Tiff(std::uint32_t width, std::uint32_t height, const Bytes& pixels, std::
 
 using Kind = codec::DecodeError::Kind;
 using Limit = codec::DecodeError::Limit;
+using codectest::Damaged;
+using codectest::NotAPicture;
+using codectest::TooLarge;
+using codectest::Unsupported;
 
 struct RefusalCase {
     const char* label;
@@ -175,24 +180,11 @@ struct RefusalCase {
     codec::DecodeError reason;
 };
 
-codec::DecodeError Damaged(const char* where) { return codec::DecodeError::Damaged(where); }
-codec::DecodeError Unsupported(const char* which) { return codec::DecodeError::Unsupported(which); }
-codec::DecodeError TooLarge(std::int64_t width, std::int64_t height, Limit limit) {
-    return {Kind::TooLarge, "", width, height, limit};
-}
 
 class LaterFormatRefused : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(LaterFormatRefused, GivesNoPictureAndSaysWhy) {
-    const codec::Decoded decoded = codec::DecodePicture(GetParam().bytes);
-    ASSERT_FALSE(decoded.ok());
-    const codec::DecodeError& got = decoded.error();
-    const codec::DecodeError& expected = GetParam().reason;
-    EXPECT_EQ(got.kind, expected.kind);
-    EXPECT_EQ(got.where, expected.where);
-    EXPECT_EQ(got.width, expected.width);
-    EXPECT_EQ(got.height, expected.height);
-    EXPECT_EQ(got.limit, expected.limit);
+    codectest::ExpectRefused(GetParam().bytes, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
