@@ -41,9 +41,9 @@
 #include <vector>
 
 #include "cli/command_line_main.h"
-#include "core/output_format.h"
-#include "core/output_names.h"
-#include "core/settings.h"
+#include "core/series/output_format.h"
+#include "core/series/output_names.h"
+#include "core/look/settings.h"
 #include "gfx/image.h"
 #include "io/settings_file.h"
 #include "support/scripted_messages.h"

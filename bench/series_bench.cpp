@@ -25,14 +25,14 @@
 #include <string>
 #include <vector>
 
-#include "core/backdrop.h"
-#include "core/base_picture.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/output_format.h"
-#include "core/output_names.h"
-#include "core/output_render.h"
-#include "core/settings.h"
+#include "core/look/backdrop.h"
+#include "core/render/base_picture.h"
+#include "core/series/batch_writer.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/output_format.h"
+#include "core/series/output_names.h"
+#include "core/series/output_render.h"
+#include "core/look/settings.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings_fields.h"
+#include "core/look/settings_fields.h"
 
 namespace {
 

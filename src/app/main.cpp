@@ -28,7 +28,7 @@
 #include "cli/command_line_main.h"
 #include "cli/series_runner.h"
 #include "cli/window_display.h"
-#include "core/ending_signals.h"
+#include "core/session/ending_signals.h"
 #include "io/recovery_file.h"
 #include "io/settings_location.h"
 #include "ui/look_recovery.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/output_names.h"
+#include "core/series/output_names.h"
 
 namespace cli {
 namespace {

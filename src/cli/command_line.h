@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/look_scale.h"
+#include "core/look/look_scale.h"
 
 namespace cli {
 

@@ -9,7 +9,7 @@
 
 #include <csignal>
 
-#include "core/ending_signals.h"
+#include "core/session/ending_signals.h"
 
 namespace cli {
 

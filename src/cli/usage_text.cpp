@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/program_identity.h"
-#include "core/settings_fields.h"
+#include "core/look/settings_fields.h"
 
 namespace cli {
 namespace {

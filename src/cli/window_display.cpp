@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/printable_name.h"
+#include "core/words/printable_name.h"
 #include "publish/file_descriptor.h"
 
 namespace cli {

@@ -3,9 +3,9 @@
 #include <new>
 #include <utility>
 
-#include "core/message_words.h"
-#include "core/picture_refusal_words.h"
-#include "core/printable_name.h"
+#include "core/words/message_words.h"
+#include "core/words/picture_refusal_words.h"
+#include "core/words/printable_name.h"
 #include "io/read_file.h"
 
 namespace io {

@@ -22,7 +22,7 @@
 #include <system_error>
 
 #include "codec/decode_picture.h"
-#include "core/base_picture.h"
+#include "core/render/base_picture.h"
 #include "io/file_chooser.h"
 #include "io/read_file.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "core/settings.h"
+#include "core/look/settings.h"
 
 namespace io {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <span>
 
-#include "core/anchor.h"
-#include "core/look_design.h"
-#include "core/output_names.h"
-#include "core/printable_name.h"
+#include "core/look/anchor.h"
+#include "core/look/look_design.h"
+#include "core/series/output_names.h"
+#include "core/words/printable_name.h"
 #include "gfx/font.h"
 #include "gfx/font_families.h"
 #include "io/ini_reader.h"

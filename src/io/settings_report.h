@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/look/settings.h"
 
 namespace io {
 

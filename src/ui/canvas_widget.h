@@ -16,8 +16,8 @@
 
 #include <functional>
 
-#include "core/canvas_control.h"
-#include "core/view_mapping.h"
+#include "core/view/canvas_control.h"
+#include "core/view/view_mapping.h"
 #include "gfx/image.h"
 #include "gfx/reduced_view.h"
 

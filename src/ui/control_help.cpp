@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/settings_fields.h"
+#include "core/look/settings_fields.h"
 
 namespace ui {
 namespace {

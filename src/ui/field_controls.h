@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/look_history.h"
-#include "core/settings.h"
-#include "core/settings_fields.h"
+#include "core/look/look_history.h"
+#include "core/look/settings.h"
+#include "core/look/settings_fields.h"
 
 class QLabel;
 class QWidget;

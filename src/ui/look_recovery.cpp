@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/recovery_rules.h"
+#include "core/session/recovery_rules.h"
 #include "io/settings_file.h"
 
 namespace ui {

@@ -19,8 +19,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/settings.h"
-#include "core/user_messages.h"
+#include "core/look/settings.h"
+#include "core/words/user_messages.h"
 #include "io/recovery_file.h"
 #include "ui/main_window.h"
 #include "ui/studio.h"

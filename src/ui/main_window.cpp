@@ -19,10 +19,10 @@
 #include <utility>
 
 #include "base/program_identity.h"
-#include "core/backdrop.h"
-#include "core/look_design.h"
-#include "core/colour_choice.h"
-#include "core/label_position_words.h"
+#include "core/look/backdrop.h"
+#include "core/look/look_design.h"
+#include "core/look/colour_choice.h"
+#include "core/view/label_position_words.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 #include "io/settings_report.h"

@@ -13,7 +13,7 @@
 
 #include <QObject>
 
-#include "core/user_messages.h"
+#include "core/words/user_messages.h"
 #include "ui/studio.h"
 
 class QMimeData;

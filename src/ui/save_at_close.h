@@ -13,7 +13,7 @@
 
 #include <system_error>
 
-#include "core/user_messages.h"
+#include "core/words/user_messages.h"
 #include "io/file_chooser.h"
 #include "ui/studio.h"
 

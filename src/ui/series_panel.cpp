@@ -12,11 +12,11 @@
 #include <string_view>
 #include <utility>
 
-#include "core/output_names.h"
-#include "core/output_render.h"
-#include "core/label_check.h"
-#include "core/message_words.h"
-#include "core/series_size.h"
+#include "core/series/output_names.h"
+#include "core/series/output_render.h"
+#include "core/series/label_check.h"
+#include "core/words/message_words.h"
+#include "core/series/series_size.h"
 #include "ui/canvas_widget.h"
 #include "ui/series_gate.h"
 #include "ui/series_thread.h"

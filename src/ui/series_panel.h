@@ -27,9 +27,9 @@
 #include <functional>
 #include <string>
 
-#include "core/label_check.h"
-#include "core/series_course.h"
-#include "core/user_messages.h"
+#include "core/series/label_check.h"
+#include "core/series/series_course.h"
+#include "core/words/user_messages.h"
 #include "io/file_chooser.h"
 #include "ui/studio.h"
 

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "core/frame_renderer.h"
-#include "core/output_render.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/output_render.h"
 
 namespace ui {
 

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "core/ending_signals.h"
+#include "core/session/ending_signals.h"
 
 class QSocketNotifier;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/usage_text.h"
-#include "core/settings_fields.h"
+#include "core/look/settings_fields.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/batch_writer.h"
+#include "core/series/batch_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "base/result.h"
 #include "codec/jpeg_writer.h"
 #include "codec/png_writer.h"
-#include "core/output_names.h"
+#include "core/series/output_names.h"
 #include "support/png_inspect.h"
 #include "publish/refusal.h"
 #include "support/temp_folder.h"

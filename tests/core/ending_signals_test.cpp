@@ -1,6 +1,6 @@
 // The ending signals: caught onto a pipe while a SignalPipe lives, and ended by at last.
 
-#include "core/ending_signals.h"
+#include "core/session/ending_signals.h"
 
 #include <gtest/gtest.h>
 

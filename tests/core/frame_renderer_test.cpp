@@ -1,12 +1,12 @@
-#include "core/frame_renderer.h"
+#include "core/render/frame_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
-#include "core/anchor.h"
-#include "core/backdrop.h"
+#include "core/look/anchor.h"
+#include "core/look/backdrop.h"
 #include "gfx/font.h"
 
 namespace core {

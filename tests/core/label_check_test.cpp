@@ -1,4 +1,4 @@
-#include "core/label_check.h"
+#include "core/series/label_check.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base_picture.h"
-#include "core/frame_renderer.h"
+#include "core/render/base_picture.h"
+#include "core/render/frame_renderer.h"
 
 namespace core {
 namespace {

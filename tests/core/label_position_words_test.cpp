@@ -1,4 +1,4 @@
-#include "core/label_position_words.h"
+#include "core/view/label_position_words.h"
 
 #include <gtest/gtest.h>
 

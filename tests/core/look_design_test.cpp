@@ -1,4 +1,4 @@
-#include "core/look_design.h"
+#include "core/look/look_design.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The history of the look: which actions make one step, undo and redo, the bound, and the
 // pause. Time is handed in, so "within a second" is tried at its edge without waiting.
-#include "core/look_history.h"
+#include "core/look/look_history.h"
 
 #include <gtest/gtest.h>
 

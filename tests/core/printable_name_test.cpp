@@ -1,7 +1,7 @@
 // Names as messages show them: printable characters as they are, whatever could act on
 // a terminal as \xHH.
 
-#include "core/printable_name.h"
+#include "core/words/printable_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The recovery file's rules: which names belong to which settings file, and which file a
 // starting window offers.
 
-#include "core/recovery_rules.h"
+#include "core/session/recovery_rules.h"
 
 #include <gtest/gtest.h>
 

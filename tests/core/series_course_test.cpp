@@ -1,4 +1,4 @@
-#include "core/series_course.h"
+#include "core/series/series_course.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/label_question.h"
+#include "core/series/label_question.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 

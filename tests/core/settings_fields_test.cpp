@@ -1,4 +1,4 @@
-#include "core/settings_fields.h"
+#include "core/look/settings_fields.h"
 
 #include <gtest/gtest.h>
 

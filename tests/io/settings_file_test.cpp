@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/base_picture.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/look_design.h"
-#include "core/output_names.h"
+#include "core/render/base_picture.h"
+#include "core/series/batch_writer.h"
+#include "core/render/frame_renderer.h"
+#include "core/look/look_design.h"
+#include "core/series/output_names.h"
 #include "gfx/font.h"
 #include "support/temp_folder.h"
 

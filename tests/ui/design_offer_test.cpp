@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/look_design.h"
-#include "core/output_format.h"
+#include "core/look/look_design.h"
+#include "core/series/output_format.h"
 #include "support/temp_folder.h"
 #include "ui/start_up.h"
 #include "window_fixture.h"

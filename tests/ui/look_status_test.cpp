@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/label_question.h"
-#include "core/output_format.h"
+#include "core/series/label_question.h"
+#include "core/series/output_format.h"
 #include "window_fixture.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "codec/decode_picture.h"
-#include "core/output_names.h"
-#include "core/series_course.h"
-#include "core/message_words.h"
-#include "core/series_plan.h"
-#include "core/series_size.h"
+#include "core/series/output_names.h"
+#include "core/series/series_course.h"
+#include "core/words/message_words.h"
+#include "core/series/series_plan.h"
+#include "core/series/series_size.h"
 #include "mouse_presses.h"
 #include "support/temp_folder.h"
 #include "ui/series_thread.h"

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/recovery_rules.h"
+#include "core/session/recovery_rules.h"
 #include "io/recovery_file.h"
 #include "io/settings_file.h"
 #include "support/temp_folder.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "core/series_course.h"
+#include "core/series/series_course.h"
 #include "scripted_choosers.h"
 #include "support/scripted_messages.h"
 #include "ui/main_window.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "ui/canvas_widget.h"
-#include "core/settings_fields.h"
+#include "core/look/settings_fields.h"
 #include "ui/control_help.h"
 #include "ui/position_menu.h"
 #include "window_fixture.h"
