@@ -1,8 +1,16 @@
 // The command line against the window's "Create" for one job: a 1920 × 1080 PNG picture,
 // a settings file (white label, black outline, margin 2), 51 PNG files. The window's job
-// is what its "Create" runs on a picture already loaded: the frame renderer at 96 DPI and
-// the series on this machine's encoder threads. The command line's run is the whole of
-// it: reading the picture and the settings file, then the same series.
+// is a click on "Create" in the window (Qt's offscreen platform) with the picture already
+// loaded, until the window shows that the series has ended: the checks before it, the
+// series on its own thread and this machine's encoder threads, the frames shown on the
+// canvas. The command line's run is the whole of it: reading the picture and the settings
+// file, then the same series.
+//
+// BM_WindowDuringALargeSeries writes a series of a 3840 × 2160 picture in the window and
+// measures how the window answers meanwhile: the longest wait of a 20 ms timer past its
+// time (loop_late_ms), the longest time from a repaint request of the canvas to its paint
+// (paint_ms), and the time from Escape to the end of the series, the frames being encoded
+// let finish (stop_end_ms).
 //
 // BM_RepeatedPicture names one small picture 100,000 times: its series is written once
 // and every other copy is refused, before it is decoded, for writing the same files.
@@ -11,10 +19,20 @@
 // the files of the last; run with --benchmark_repetitions and
 // --benchmark_enable_random_interleaving, and read the medians.
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -23,17 +41,19 @@
 #include <vector>
 
 #include "cli/command_line_main.h"
-#include "core/base_picture.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/output_format.h"
-#include "core/output_names.h"
-#include "core/output_render.h"
-#include "core/settings.h"
+#include "core/series/output_format.h"
+#include "core/series/output_names.h"
+#include "core/look/settings.h"
 #include "gfx/image.h"
-#include "io/base_picture_loader.h"
 #include "io/settings_file.h"
+#include "support/scripted_messages.h"
 #include "support/temp_folder.h"
+#include "ui/main_window.h"
+#include "ui/scripted_choosers.h"
+#include "ui/series_panel.h"
+#include "ui/series_thread.h"
+#include "ui/start_up.h"
+#include "ui/studio.h"
 
 namespace {
 
@@ -42,14 +62,14 @@ constexpr int kHeight = 1080;
 constexpr std::int64_t kFiles = 51;  // numbers 1 … 50, then LastText
 
 // Broad shading under fine grain, so the files compress like a photograph's.
-gfx::Image ShadedPicture() {
+gfx::Image ShadedPicture(int width = kWidth, int height = kHeight) {
     std::mt19937 random(51);
     std::uniform_int_distribution<int> grain(-6, 6);
-    gfx::Image picture(kWidth, kHeight, 3);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    gfx::Image picture(width, height, 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             std::uint8_t* pixel = picture.pixel(x, y);
-            const int shade = (x * 160 / kWidth + y * 80 / kHeight) / 2;
+            const int shade = (x * 160 / width + y * 80 / height) / 2;
             pixel[0] = static_cast<std::uint8_t>(40 + shade + grain(random));
             pixel[1] = static_cast<std::uint8_t>(70 + shade / 2 + grain(random));
             pixel[2] = static_cast<std::uint8_t>(150 - shade / 2 + grain(random));
@@ -68,17 +88,26 @@ struct Job {
         look.bText = -1;  // a black outline
         look.Border = 2;
         const core::OutputFormat png = *core::OutputFormatFor(0);
+        for (const char* each : {"window", "cli", "repeat", "large"}) std::filesystem::create_directory(folder / each);
         ready = !core::WriteFrame(ShadedPicture(), picturePath, png) &&
-                !core::WriteFrame(gfx::Image(64, 36, 3), smallPicturePath, png) && io::SaveSettings(settingsPath, look);
-        std::filesystem::create_directory(folder / "window");
-        std::filesystem::create_directory(folder / "cli");
-        std::filesystem::create_directory(folder / "repeat");
+                !core::WriteFrame(ShadedPicture(), windowPicturePath, png) &&
+                !core::WriteFrame(ShadedPicture(3840, 2160), largePicturePath, png) &&
+                !core::WriteFrame(gfx::Image(64, 36, 3), smallPicturePath, png) && io::SaveSettings(settingsPath, look) &&
+                io::SaveSettings(folder / "window/Stampello.ini", look);
+        look.xText = 1920;
+        look.yText = 1080;
+        look.FontSize = 72;
+        look.RangeStop = 20;
+        ready = ready && io::SaveSettings(folder / "large/Stampello.ini", look);
     }
 
     testing_support::TempFolder folder;
     const std::string picturePath = folder / "clip.png";
     const std::string settingsPath = folder / "look.ini";
     const std::string smallPicturePath = folder / "small.png";
+    // The window writes beside its picture.
+    const std::string windowPicturePath = folder / "window/clip.png";
+    const std::string largePicturePath = folder / "large/clip.png";
     bool ready = false;
 };
 
@@ -87,27 +116,112 @@ Job& TheJob() {
     return job;
 }
 
-// The window after start-up with the picture and the settings file, pressing "Create".
+// A window as start-up opens it on `picture`, with its default settings file beside it.
+struct OpenedWindow {
+    explicit OpenedWindow(const std::string& picture)
+        : studio((std::filesystem::path(picture).parent_path() / "Stampello.ini").string()) {
+        files.answers = {picture};
+        window = ui::OpenMainWindow(studio, files, colours, messages);
+        if (window == nullptr) return;
+        window->show();
+        window->activateWindow();  // Escape goes to the active window
+        active = QTest::qWaitForWindowActive(window.get());
+        create = window->findChild<QPushButton*>(QStringLiteral("CreateButton"));
+        panel = window->findChild<ui::SeriesPanel*>();
+    }
+
+    // Clicks "Create" ("Replace" when the files exist) and returns once the window shows
+    // that the series has ended.
+    void writeSeries(const std::function<void()>& meanwhile = {}) {
+        messages.answers = {true};
+        QEventLoop untilEnded;
+        QObject::connect(panel, &ui::SeriesPanel::seriesEnded, &untilEnded, &QEventLoop::quit);
+        create->click();
+        if (meanwhile) meanwhile();
+        if (window->busy()) untilEnded.exec();
+    }
+
+    ui::Studio studio;
+    uitest::ScriptedFileChooser files;
+    uitest::ScriptedColourChooser colours;
+    testing_support::ScriptedMessages messages;
+    std::unique_ptr<ui::MainWindow> window;
+    QPushButton* create = nullptr;
+    ui::SeriesPanel* panel = nullptr;
+    bool active = false;
+};
+
 void BM_WindowCreate(benchmark::State& state) {
     Job& job = TheJob();
     if (!job.ready) state.SkipWithError("the job's files cannot be written");
-    core::Settings settings;
-    core::BasePicture picture;
-    if (io::LoadBasePictureFile(picture, job.picturePath).result != io::PictureLoad::Result::Loaded) {
-        state.SkipWithError("the picture does not load");
+    OpenedWindow opened(job.windowPicturePath);
+    if (opened.window == nullptr) {
+        state.SkipWithError("the window does not open");
         return;
     }
-    settings.xText = picture.width() / 2;
-    settings.yText = picture.height() / 2;
-    io::LoadSettings(job.settingsPath, settings);
-    core::FrameRenderer renderer(settings, picture);
-    renderer.setDpi(96);
-    const core::RenderForOutput render = core::RenderForOutputWith(renderer);
-    const std::string outputBase = job.folder / "window/clip.";
     for (auto _ : state) {
-        const core::SeriesReport report =
-            core::WriteSeries(settings, outputBase, render, {}, core::EncoderThreadsForThisMachine());
-        if (report.written != kFiles) state.SkipWithError("series incomplete");
+        opened.writeSeries();
+        if (!opened.messages.errors.empty()) state.SkipWithError(opened.messages.errors.front().c_str());
+    }
+}
+
+void BM_WindowDuringALargeSeries(benchmark::State& state) {
+    Job& job = TheJob();
+    if (!job.ready) state.SkipWithError("the job's files cannot be written");
+    OpenedWindow opened(job.largePicturePath);
+    if (opened.window == nullptr) {
+        state.SkipWithError("the window does not open");
+        return;
+    }
+    if (!opened.active) state.SkipWithError("the window does not become active, so Escape cannot reach it");
+    auto* canvas = opened.window->findChild<QWidget*>(QStringLiteral("MainCanvas"));
+    auto* thread = opened.window->findChild<ui::SeriesThread*>();
+    for (auto _ : state) {
+        double loopLate = 0, paintWait = 0, stopToEnd = 0;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0, repaintAsked = -1, escapeAt = -1;
+        QTimer ticks;
+        ticks.setInterval(20);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            loopLate = std::max(loopLate, static_cast<double>(now - lastTick - 20));
+            lastTick = now;
+            if (repaintAsked < 0) {
+                repaintAsked = now;
+                canvas->update();
+            }
+        });
+        struct PaintWatch : QObject {
+            std::function<void()> painted;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) painted();
+                return false;
+            }
+        } watch;
+        watch.painted = [&] {
+            if (repaintAsked < 0) return;
+            paintWait = std::max(paintWait, static_cast<double>(clock.elapsed() - repaintAsked));
+            repaintAsked = -1;
+        };
+        canvas->installEventFilter(&watch);
+        int progress = 0;
+        const QMetaObject::Connection stopAtFifth = QObject::connect(thread, &ui::SeriesThread::progressed, [&] {
+            if (++progress != 5) return;
+            escapeAt = clock.elapsed();
+            QTest::keyClick(opened.window.get(), Qt::Key_Escape);
+        });
+        opened.writeSeries([&] {
+            lastTick = clock.elapsed();
+            ticks.start();
+        });
+        ticks.stop();
+        stopToEnd = escapeAt < 0 ? -1 : static_cast<double>(clock.elapsed() - escapeAt);
+        QObject::disconnect(stopAtFifth);
+        canvas->removeEventFilter(&watch);
+        state.counters["loop_late_ms"] = loopLate;
+        state.counters["paint_ms"] = paintWait;
+        state.counters["stop_end_ms"] = stopToEnd;
     }
 }
 
@@ -142,7 +256,17 @@ void BM_RepeatedPicture(benchmark::State& state) {
 BENCHMARK(BM_WindowCreate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CommandLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_RepeatedPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowDuringALargeSeries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The window's cases need one application, on Qt's offscreen platform unless told otherwise.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

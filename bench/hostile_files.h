@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hostile_files {
 
@@ -27,5 +28,26 @@ void WriteEndlessSettingsNumber(const std::string& path, std::uint64_t zeros);
 
 // A 64 × 36 RGB PNG followed by `junkBytes` bytes that are no chunk. Loads.
 void WritePngWithJunk(const std::string& path, std::uint64_t junkBytes);
+
+// An animated WebP whose canvas is 16384 × 4096 (the largest picture allowed), holding
+// `frames` frames of 1 × 1 pixel: every frame's header is read, the first drawn. Loads.
+void WriteManyFrameWebp(const std::string& path, std::uint64_t frames);
+
+// A GIF of 64 × 36 whose first image follows `commentBytes` bytes of comment extension
+// blocks. Loads (the comments are read past).
+void WriteCommentedGif(const std::string& path, std::uint64_t commentBytes);
+
+// A TIFF of 16384 × 4096 grey pixels in one uncompressed strip that the file holds only
+// `dataBytes` of. Refused as damaged (cut short).
+void WriteCutStripTiff(const std::string& path, std::uint64_t dataBytes);
+
+// An AVIF (`avif`, a small sound file) whose container states 16384 × 16384 pixels, with a
+// free box of `paddingBytes` bytes after it. Refused as too large.
+void WriteHugeAvif(const std::string& path, const std::vector<std::uint8_t>& avif, std::uint64_t paddingBytes);
+
+// A run-length TGA of 16384 × 4096 grey pixels whose data is `dataBytes` bytes of runs of
+// 128: those past the last pixel are never read. Loads when the runs cover the picture,
+// else is refused as cut short.
+void WriteLongRunTga(const std::string& path, std::uint64_t dataBytes);
 
 }  // namespace hostile_files

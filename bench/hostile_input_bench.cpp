@@ -3,7 +3,7 @@
 // the file from the page cache, plus half a second, and with peak memory no more than the
 // picture it claims plus one working copy.
 //
-// The files are written at start into a temporary folder (about 3 GB; removed at exit),
+// The files are written at start into a temporary folder (about 5 GB; removed at exit),
 // from bench/hostile_files.h. For each the benchmark reports:
 //   page_cache_read_s  reading the whole file (already cached) in blocks, best of three
 //   budget_s           2 × page_cache_read_s + 0.5
@@ -13,7 +13,9 @@
 // Run with --benchmark_repetitions and read the medians; the machine may be shared.
 //
 // With --write-small-set=FOLDER it writes small versions of the same files instead (the
-// fixtures in tests/fixtures/hostile and the fuzzing seeds) and ends.
+// fixtures in tests/fixtures/hostile and the fuzzing seeds) and ends. The TGA has none:
+// without a signature, a TGA is only taken for one when its data could fill the picture
+// its header claims, so a small file cannot claim a large picture.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -26,11 +28,13 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
-#include "core/base_picture.h"
-#include "core/settings.h"
+#include "core/render/base_picture.h"
+#include "core/look/settings.h"
 #include "hostile_files.h"
 #include "io/base_picture_loader.h"
 #include "io/read_file.h"
@@ -109,9 +113,14 @@ void LoadPicture(const std::string& path) {
     benchmark::DoNotOptimize(load.result);
 }
 
+std::vector<std::uint8_t> SmallAvif() {
+    std::ifstream in(std::string(STAMPELLO_PICTURE_SEEDS) + "/small.avif", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void LoadSettingsFile(const std::string& path) {
     core::Settings settings;
-    benchmark::DoNotOptimize(io::LoadSettingsWithReason(path, settings));
+    benchmark::DoNotOptimize(io::LoadSettings(path, settings).ok());
     benchmark::DoNotOptimize(settings.RangeStart);
 }
 
@@ -149,6 +158,17 @@ const HostileFile kFiles[] = {
      LoadPicture, 16384.0 * 4096 * 3 / MiB},
     {"png_then_900MiB_junk.png", [](const std::string& path) { hostile_files::WritePngWithJunk(path, 900 * MiB); },
      LoadPicture, 64.0 * 36 * 3 / MiB},
+    {"webp_400k_frames.webp", [](const std::string& path) { hostile_files::WriteManyFrameWebp(path, 400000); },
+     LoadPicture, 16384.0 * 4096 * 4 / MiB},
+    {"gif_500MiB_comments.gif", [](const std::string& path) { hostile_files::WriteCommentedGif(path, 500 * MiB); },
+     LoadPicture, 64.0 * 36 * 3 / MiB},
+    {"tiff_cut_strip.tif", [](const std::string& path) { hostile_files::WriteCutStripTiff(path, 32 * MiB); }, LoadPicture,
+     16384.0 * 4096 * 3 / MiB},
+    {"avif_claims_16384x16384.avif",
+     [](const std::string& path) { hostile_files::WriteHugeAvif(path, SmallAvif(), 500 * MiB); }, LoadPicture,
+     16384.0 * 16384 * 3 / MiB},
+    {"tga_long_runs.tga", [](const std::string& path) { hostile_files::WriteLongRunTga(path, 500 * MiB); }, LoadPicture,
+     16384.0 * 4096 * 3 / MiB},
     {"endless_key.ini", [](const std::string& path) { hostile_files::WriteEndlessSettingsLine(path, 1024 * MiB); },
      LoadSettingsFile, 0},
     {"endless_number.ini", [](const std::string& path) { hostile_files::WriteEndlessSettingsNumber(path, 1024 * MiB); },
@@ -169,6 +189,10 @@ void WriteSmallSet(const std::string& folder) {
     hostile_files::WriteTextChunkPng(folder + "/text_chunks.png", 3);
     hostile_files::WriteRunsPastTheRowBmp(folder + "/runs_past_the_row.bmp", 4096);
     hostile_files::WritePngWithJunk(folder + "/png_then_junk.png", 4096);
+    hostile_files::WriteManyFrameWebp(folder + "/many_frames.webp", 100);
+    hostile_files::WriteCommentedGif(folder + "/comments.gif", 4096);
+    hostile_files::WriteCutStripTiff(folder + "/cut_strip.tif", 4096);
+    hostile_files::WriteHugeAvif(folder + "/claims_huge.avif", SmallAvif(), 4096);
     hostile_files::WriteEndlessSettingsLine(folder + "/endless_key.ini", 4096);
     hostile_files::WriteEndlessSettingsNumber(folder + "/endless_number.ini", 4096);
 }

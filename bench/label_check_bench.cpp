@@ -9,9 +9,9 @@
 
 #include <string_view>
 
-#include "core/base_picture.h"
-#include "core/frame_renderer.h"
-#include "core/label_check.h"
+#include "core/render/base_picture.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/label_check.h"
 
 namespace {
 

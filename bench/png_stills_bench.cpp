@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "codec/decode_picture.h"
-#include "core/output_format.h"
+#include "core/series/output_format.h"
 #include "support/temp_folder.h"
 
 namespace {

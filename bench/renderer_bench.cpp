@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <random>
 
-#include "core/backdrop.h"
-#include "core/frame_renderer.h"
-#include "core/window_fit.h"
+#include "core/look/backdrop.h"
+#include "core/render/frame_renderer.h"
+#include "core/view/window_fit.h"
 #include "gfx/font.h"
 #include "gfx/halo.h"
 #include "gfx/reduced_view.h"

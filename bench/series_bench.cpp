@@ -31,15 +31,15 @@
 #include <string>
 #include <vector>
 
-#include "core/backdrop.h"
-#include "core/base_picture.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/output_format.h"
-#include "core/output_names.h"
-#include "core/output_render.h"
-#include "core/output_size.h"
-#include "core/settings.h"
+#include "core/look/backdrop.h"
+#include "core/render/base_picture.h"
+#include "core/series/batch_writer.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/output_format.h"
+#include "core/series/output_names.h"
+#include "core/series/output_render.h"
+#include "core/series/output_size.h"
+#include "core/look/settings.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -217,6 +217,9 @@ void Series(benchmark::State& state, std::int64_t format, Placement placement, i
     scene.settings.Format = format;
     const core::RenderForOutput render = scene.render();
     const double frameKilobytes = kWidth * kHeight * 3 / 1024.0;
+    // Each run writes over the files of the one before.
+    core::SeriesHooks replacing;
+    replacing.mayReplace = [](const std::string&) { return true; };
     double peakFrames = 0;
     Seconds taken;
     for (auto _ : state) {
@@ -227,7 +230,8 @@ void Series(benchmark::State& state, std::int64_t format, Placement placement, i
         const std::int64_t idle = ProcStatusKilobytes("VmRSS:");
         core::SeriesReport report;
         taken = Time([&] {
-            report = core::WriteSeries(scene.settings, core::OutputBase(scene.picture.path), render, {}, encoderThreads);
+            report = core::WriteSeries(scene.settings, core::OutputBase(scene.picture.path), render, replacing,
+                                       encoderThreads);
         });
         state.SetIterationTime(taken.wall);
         const std::int64_t peak = ProcStatusKilobytes("VmHWM:");

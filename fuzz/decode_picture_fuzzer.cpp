@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the decoder that recognises Windows icon, BMP, PNG and JPEG
-// content; any crash, hang, leak or sanitizer report is a fault.
+// Feeds arbitrary bytes to the decoder that recognises Windows icon, BMP, PNG, JPEG, WebP,
+// GIF, TIFF, AVIF and TGA content; any crash, hang, leak or sanitizer report is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <span>

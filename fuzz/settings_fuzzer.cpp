@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "core/base_picture.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/label.h"
-#include "core/output_format.h"
-#include "core/output_names.h"
-#include "core/settings.h"
+#include "core/render/base_picture.h"
+#include "core/series/batch_writer.h"
+#include "core/render/frame_renderer.h"
+#include "core/look/label.h"
+#include "core/series/output_format.h"
+#include "core/series/output_names.h"
+#include "core/look/settings.h"
 #include "gfx/font.h"
 #include "io/settings_file.h"
 
@@ -100,9 +100,9 @@ void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t s
 
 // What the program writes at exit must read back as the same record at the next start.
 void CheckRoundTrip(const Stage& stage) {
-    Require(io::SaveSettings(stage.savedPath, stage.settings), "the loaded record can be saved");
+    Require(io::SaveSettings(stage.savedPath, stage.settings).ok(), "the loaded record can be saved");
     core::Settings reloaded;
-    Require(io::LoadSettings(stage.savedPath, reloaded), "the saved record can be loaded");
+    Require(io::LoadSettings(stage.savedPath, reloaded).ok(), "the saved record can be loaded");
     Require(reloaded == stage.settings, "the saved record loads back unchanged");
 }
 
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Stage stage;
     stage.settings = StartingSettings();
     WriteInput(stage.loadedPath, data, size);
-    io::LoadSettings(stage.loadedPath, stage.settings);
+    Require(io::LoadSettings(stage.loadedPath, stage.settings).ok(), "the input file can be read");
 
     const core::Settings& s = stage.settings;
     CheckRoundTrip(stage);

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "about/about_layout.h"
+#include "base/result.h"
 #include "io/read_file.h"
 #include "ui/dialog/layout_document.h"
 
@@ -87,31 +89,27 @@ void AboutModule::LoadPageText(const char* memText, const std::string& file, std
         dialog_->SetVisible(button, false);
         return;
     }
-    const auto bytes = io::ReadWholeFile(file, kPageFileLimit);
-    if (!bytes || bytes->empty()) return;
+    // A page file that cannot be read leaves its page as it was.
+    const base::Result<std::vector<std::uint8_t>> read = io::ReadWholeFile(file, kPageFileLimit);
+    if (!read || read.value().empty()) return;
     // Read whole and kept as it is, a byte-order mark included.
-    dialog_->SetText(editor, TextUpToZero(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    const std::vector<std::uint8_t>& bytes = read.value();
+    dialog_->SetText(editor, TextUpToZero(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // The clicked toggle has already changed its own state.
 void AboutModule::OnToggle(std::string_view pressedButton, std::string_view otherButton, std::string_view page) {
-    if (Busy()) {
-        dialog_->SetState(pressedButton, dialog_->State(pressedButton) == 1 ? 0 : 1);
-        return;
-    }
     for (const char* each : {"conGeneral", "conLicense", "conCredits"}) dialog_->SetVisible(each, false);
     dialog_->SetState(otherButton, 0);
     dialog_->SetVisible(dialog_->State(pressedButton) == 1 ? page : "conGeneral", true);
 }
 
 void AboutModule::OnLink() {
-    if (Busy()) return;
     const std::string address = WebAddressToOpen(params_.website);
     opener_(QUrl(QString::fromStdString(address)));
 }
 
 void AboutModule::OnClose() {
-    if (Busy()) return;
     dialog_.reset();
 }
 

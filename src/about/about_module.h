@@ -37,10 +37,6 @@ public:
     AboutModule(const AboutModule&) = delete;
     AboutModule& operator=(const AboutModule&) = delete;
 
-    // While `busy` answers true (the series is being written), the dialog's buttons, link
-    // and close request have no effect, as the main window's events have none.
-    void setBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
-
     AboutParams& params() { return params_; }
     const AboutParams& params() const { return params_; }
 
@@ -58,11 +54,9 @@ private:
     void OnToggle(std::string_view pressedButton, std::string_view otherButton, std::string_view page);
     void OnLink();
     void OnClose();
-    bool Busy() const { return busy_ && busy_(); }
 
     AboutParams params_;
     AddressOpener opener_;
-    std::function<bool()> busy_;
     std::unique_ptr<ui::dialog::Dialog> dialog_;
 };
 

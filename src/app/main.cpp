@@ -1,13 +1,19 @@
 // Stampello's main procedure: start-up, the one event loop, and the end of the program.
-// Every way out of the window ends with exit code 0. The arguments are read before any Qt
-// object exists: a series, --help, --version, wrong arguments and a window call without a
-// display are the command line's, which needs no display. The window receives only a
-// picture to open (or none), where its default settings file lives, and Qt's own options.
+// Every way out of the window ends with exit code 0, but for an ending signal (SIGTERM,
+// SIGHUP, SIGINT), by which the program ends once the look is saved. The arguments are
+// read before any Qt object exists: a series, --help, --version, wrong arguments and a
+// window call without a display are the command line's, which needs no display. The
+// window receives only a picture to open (or none), where its default settings file
+// lives, and Qt's own options.
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,19 +26,31 @@
 #include "app/overlay_pictures.h"
 #include "cli/command_line.h"
 #include "cli/command_line_main.h"
+#include "cli/series_runner.h"
 #include "cli/window_display.h"
+#include "core/session/ending_signals.h"
+#include "io/recovery_file.h"
 #include "io/settings_location.h"
+#include "ui/look_recovery.h"
 #include "ui/main_window.h"
 #include "ui/qt_choosers.h"
 #include "ui/qt_user_messages.h"
+#include "ui/signal_watch.h"
 #include "ui/start_up.h"
 #include "ui/studio.h"
+#include "ui/window_ending.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argc > 0 ? argv + 1 : argv, argv + argc);
     const cli::CommandLine call = cli::ParseCommandLine(args);
     const auto* request = std::get_if<cli::WindowRequest>(&call);
     if (request == nullptr || !cli::DisplayNamed(*request, base::ProcessEnvironment)) return cli::CommandLineMain(call);
+    // Qt aborts on a display it cannot reach; the program says so as it says a missing one.
+    if (const std::optional<std::string> unreachable =
+            cli::UnreachableDisplayText(*request, base::ProcessEnvironment, cli::SystemDisplayProbe())) {
+        std::cerr << *unreachable << std::flush;
+        return cli::ExitUsage;
+    }
 
     // Qt sees its own options only, so that no picture is ever taken for one of them. It
     // keeps the argument vector for its whole life.
@@ -76,9 +94,20 @@ int main(int argc, char** argv) {
     colours.setParent(window.get());
     messages.setParent(window.get());
     window->setAboutAction([&about, &window] { about.OpenAboutDialog(window.get()); });
-    about.setBusy([&window] { return window->busy(); });
-    QObject::connect(window.get(), &ui::MainWindow::finished, &app, [] { QCoreApplication::exit(0); });
+    ui::LookRecovery recovery(*window, studio, messages, io::RecoveryFolder(base::ProcessEnvironment), ::getpid());
+    ui::WindowEnding ending(*window, studio, recovery);
+    ui::SignalWatch desktopSignals;
+    QObject::connect(&desktopSignals, &ui::SignalWatch::arrived, &ending, &ui::WindowEnding::endBySignal);
+    int endingSignal = 0;
+    QObject::connect(&ending, &ui::WindowEnding::ended, &app, [&endingSignal](int signal) {
+        endingSignal = signal;
+        QCoreApplication::exit(0);
+    });
     window->show();
+    // Once the window shows its picture, a look kept by a window that did not close is offered.
+    QTimer::singleShot(0, &recovery, [&recovery] { recovery.offerRestore(); });
     QApplication::exec();
+    // Whoever sent an ending signal sees the program end by it, once the look is saved.
+    core::EndBySignal(endingSignal);
     return 0;
 }

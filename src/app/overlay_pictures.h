@@ -3,7 +3,7 @@
 // with our own decoder and handed to the renderer. A picture that cannot be read or
 // decoded is handed over empty, which draws nothing.
 
-#include "core/frame_renderer.h"
+#include "core/render/frame_renderer.h"
 
 namespace app {
 

@@ -6,13 +6,15 @@
 #include <string_view>
 #include <utility>
 
-#include "core/output_names.h"
-#include "core/output_size.h"
+#include "core/series/output_names.h"
+#include "core/series/output_size.h"
 
 namespace cli {
 namespace {
 
-enum class Option { Create, Settings, Range, Format, Size, OutputDir, Force, DesignSize, Desktop, Help, Version, Count };
+enum class Option {
+    Create, Settings, Range, Format, Size, OutputDir, Force, AllowCut, DesignSize, Desktop, Help, Version, Count
+};
 
 struct OptionName {
     std::string_view name;
@@ -24,7 +26,8 @@ constexpr OptionName kOptions[] = {
     {"--create", Option::Create, false},   {"--settings", Option::Settings, true},
     {"--range", Option::Range, true},      {"--format", Option::Format, true},
     {"--output-dir", Option::OutputDir, true}, {"--force", Option::Force, false},
-    {"--design-size", Option::DesignSize, true}, {"--size", Option::Size, true},
+    {"--allow-cut", Option::AllowCut, false},  {"--design-size", Option::DesignSize, true},
+    {"--size", Option::Size, true},
     {"--desktop", Option::Desktop, false}, {"--help", Option::Help, false},
     {"-h", Option::Help, false},           {"--version", Option::Version, false},
 };
@@ -231,6 +234,7 @@ CommandLine ParseSeries(std::span<const std::string> args) {
             case Option::Version: return InfoRequest::Version;
             case Option::Create: break;
             case Option::Force: request.force = true; break;
+            case Option::AllowCut: request.allowCut = true; break;
             case Option::Desktop: request.desktopSettings = true; break;
             case Option::Settings: request.settingsFile = std::string(value); break;
             case Option::OutputDir: request.outputDir = std::string(value); break;

@@ -3,7 +3,7 @@
 //
 //   stampello --create PICTURE... [--settings FILE] [--range START-STOP]
 //             [--format png|jpeg70|jpeg80|jpeg90|jpeg100] [--output-dir DIR] [--force]
-//             [--design-size WIDTHxHEIGHT] [--desktop]
+//             [--allow-cut] [--design-size WIDTHxHEIGHT] [--desktop]
 //   stampello [--desktop] [Qt options] [PICTURE]      the window, on PICTURE when given
 //   stampello --help | -h | --version
 //
@@ -13,7 +13,7 @@
 // once. --help, -h and --version answer at once, whatever follows them.
 //
 // Any option of the series (--create, --settings, --range, --format, --output-dir,
-// --force) before "--" makes the call a series; otherwise it opens the window. Qt's own
+// --force, --allow-cut, --design-size) before "--" makes the call a series; otherwise it opens the window. Qt's own
 // options (-platform NAME, -style=NAME, --reverse, …, with one dash or two) belong to the
 // window and are handed to Qt unread; in a series they are an error, as is any other
 // argument that starts with "-" and is not an option named here.
@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/look_scale.h"
+#include "core/look/look_scale.h"
 
 namespace cli {
 
@@ -44,10 +44,13 @@ struct SeriesRequest {
     // of their own), start at most stop + 1 (which writes only the LastText file).
     std::optional<NumberRange> range;
     std::optional<std::int64_t> format;    // replaces Format: 0 … 5
-    std::optional<std::string> outputDir;  // absent: beside each picture; never empty
+    std::optional<std::string> outputDir;  // absent: beside each picture; never empty; made when missing
     bool force = false;                    // replace files that already exist
-    // The size of the picture the look was made on: the label is scaled from it to each
-    // picture (core/look_scale.h). Each side 1 … core::MaxDesignSide.
+    // Write a picture whose labels an edge cuts (warned of); without it such a picture fails.
+    bool allowCut = false;
+    // The size of the picture the look was made on, over the one the settings file records:
+    // the label is scaled from it to each picture (core/look_scale.h). Each side
+    // 1 … core::MaxDesignSide.
     std::optional<core::PictureSize> designSize;
     // Replaces the settings' frame size: each frame is the picture resampled to it
     // (core/output_size.h). Each side 1 … core::MaxOutputSide.

@@ -9,7 +9,7 @@
 #include "cli/interrupt_watch.h"
 #include "cli/usage_text.h"
 #include "cli/window_display.h"
-#include "core/printable_name.h"
+#include "core/words/printable_name.h"
 
 namespace cli {
 

@@ -1,6 +1,8 @@
 #include "cli/interrupt_watch.h"
 
 #include <atomic>
+#include <cstddef>
+#include <span>
 
 namespace cli {
 namespace {
@@ -20,9 +22,8 @@ InterruptWatch::InterruptWatch() {
     note.sa_handler = NoteSignal;
     note.sa_flags = SA_RESTART;  // reads and writes in progress go on; the series checks between frames
     sigemptyset(&note.sa_mask);
-    sigaction(SIGINT, &note, &previousInterrupt_);
-    sigaction(SIGTERM, &note, &previousTerminate_);
-    sigaction(SIGHUP, &note, &previousHangUp_);
+    const std::span<const int> ending = core::EndingSignals();
+    for (std::size_t i = 0; i < ending.size(); ++i) sigaction(ending[i], &note, &previousEnding_[i]);
     // A write to a closed pipe then fails with EPIPE instead of ending the process.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -31,22 +32,13 @@ InterruptWatch::InterruptWatch() {
 }
 
 InterruptWatch::~InterruptWatch() {
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
-    sigaction(SIGHUP, &previousHangUp_, nullptr);
+    const std::span<const int> ending = core::EndingSignals();
+    for (std::size_t i = 0; i < ending.size(); ++i) sigaction(ending[i], &previousEnding_[i], nullptr);
     sigaction(SIGPIPE, &previousBrokenPipe_, nullptr);
 }
 
 bool InterruptWatch::requested() const { return receivedSignal.load() != 0; }
 
-void InterruptWatch::EndByTheSignal() {
-    const int signal = receivedSignal.load();
-    if (signal == 0) return;
-    struct sigaction systemDefault {};
-    systemDefault.sa_handler = SIG_DFL;
-    sigemptyset(&systemDefault.sa_mask);
-    sigaction(signal, &systemDefault, nullptr);
-    std::raise(signal);
-}
+void InterruptWatch::EndByTheSignal() { core::EndBySignal(receivedSignal.load()); }
 
 }  // namespace cli

@@ -1,6 +1,6 @@
 #pragma once
-// Turns an interrupt (SIGINT, Ctrl+C), a termination request (SIGTERM) or a hang-up
-// (SIGHUP, the terminal went away) into a request to stop, for as long as the watch
+// Turns an ending signal (core/ending_signals.h: an interrupt, a termination request or
+// a hang-up) into a request to stop, for as long as the watch
 // lives, so that a series ends between frames and leaves no half-written file behind.
 // A broken pipe (SIGPIPE) is ignored meanwhile: when whatever reads the messages goes
 // away, the messages are lost but the series is written, and the exit status still says
@@ -8,6 +8,8 @@
 // installed before it are restored when it goes.
 
 #include <csignal>
+
+#include "core/session/ending_signals.h"
 
 namespace cli {
 
@@ -27,9 +29,7 @@ public:
     void EndByTheSignal();
 
 private:
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
-    struct sigaction previousHangUp_ {};
+    struct sigaction previousEnding_[core::SignalPipe::kCaught] {};
     struct sigaction previousBrokenPipe_ {};
 };
 

@@ -12,27 +12,31 @@
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/environment.h"
-#include "core/base_picture.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/label_check.h"
-#include "core/look_scale.h"
-#include "core/message_words.h"
-#include "core/output_names.h"
-#include "core/output_render.h"
-#include "core/output_size.h"
-#include "core/printable_name.h"
-#include "core/series_course.h"
-#include "core/series_plan.h"
-#include "core/series_size.h"
-#include "core/settings.h"
-#include "core/thumbnail_limit.h"
+#include "base/result.h"
+#include "core/render/base_picture.h"
+#include "core/series/batch_writer.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/label_check.h"
+#include "core/look/look_design.h"
+#include "core/look/look_scale.h"
+#include "core/words/message_words.h"
+#include "core/series/output_names.h"
+#include "core/series/output_render.h"
+#include "core/words/printable_name.h"
+#include "core/series/series_course.h"
+#include "core/series/output_size.h"
+#include "core/series/series_plan.h"
+#include "core/series/series_size.h"
+#include "core/look/settings.h"
+#include "core/series/thumbnail_limit.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 #include "io/settings_location.h"
+#include "io/settings_report.h"
 
 namespace cli {
 namespace {
@@ -107,15 +111,15 @@ std::optional<std::string> SettingsFileOf(const SeriesRequest& request) {
 }
 
 // The settings the window would hold after start-up with a picture of width × height and
-// the settings file, with the request's range and format over them. 0, else the system's
-// error number when the settings file cannot be read.
-int SettingsFor(const SeriesRequest& request, const std::optional<std::string>& settingsFile, int width, int height,
-                core::Settings& settings) {
-    settings = core::Settings();
+// the settings file, with the request's range and format over them; or the reason the
+// settings file cannot be read.
+base::Result<core::Settings> SettingsFor(const SeriesRequest& request, const std::optional<std::string>& settingsFile,
+                                         int width, int height) {
+    core::Settings settings;
     settings.xText = width / 2;
     settings.yText = height / 2;
     if (settingsFile) {
-        if (const int error = io::LoadSettingsWithReason(*settingsFile, settings); error != 0) return error;
+        if (const base::Result<void> loaded = io::LoadSettings(*settingsFile, settings); !loaded) return loaded.error();
     }
     if (request.range) {
         settings.RangeStart = request.range->start;
@@ -123,7 +127,7 @@ int SettingsFor(const SeriesRequest& request, const std::optional<std::string>& 
     }
     if (request.format) settings.Format = *request.format;
     if (request.outputSize) core::SetRequestedOutputSize(settings, request.outputSize);
-    return 0;
+    return settings;
 }
 
 // The picture's OutputBase, moved into outputDir when there is one: the same names there.
@@ -179,22 +183,27 @@ public:
             return false;
         }
         core::BasePicture picture;
-        const io::PictureLoad load = io::LoadBasePictureFile(picture, path);
+        const io::PictureLoad load = io::LoadBasePictureFile(picture, path, options_.pictureReadWatch);
         if (load.result != io::PictureLoad::Result::Loaded) {
             messages_.Line(place + io::PictureLoadFailureText(load));
             return false;
         }
-        core::Settings settings;
-        if (const int error = SettingsFor(request_, settingsFile_, picture.width(), picture.height(), settings);
-            error != 0) {
+        base::Result<core::Settings> read = SettingsFor(request_, settingsFile_, picture.width(), picture.height());
+        if (!read) {
             messages_.Line(tag + "not written: the settings file " + *settingsFile_ +
-                           " can no longer be read: " + core::SystemReason(error));
+                           " can no longer be read: " + core::FileReason(read.error()));
             return false;
         }
-        if (request_.designSize)
-            settings = core::ScaledLook(settings, *request_.designSize, {picture.width(), picture.height()});
+        core::Settings settings = std::move(read).value();
+        // The look is scaled from the size it was made on: the one asked for, else the one
+        // the settings file records.
+        const core::PictureSize pictureSize{picture.width(), picture.height()};
+        const std::optional<core::PictureSize> design =
+            request_.designSize ? request_.designSize : core::DesignSizeOf(settings);
+        const bool scaled = design && *design != pictureSize;
+        if (scaled) settings = core::ScaledLook(settings, *design, pictureSize);
         if (const std::optional<core::PictureSize> size = core::RequestedOutputSize(settings)) {
-            if (const std::optional<std::string> why = core::WhyOutputSizeIsRefused({picture.width(), picture.height()}, *size)) {
+            if (const std::optional<std::string> why = core::WhyOutputSizeIsRefused(pictureSize, *size)) {
                 messages_.Line(tag + "not written: " + *why);
                 return false;
             }
@@ -217,6 +226,8 @@ public:
         std::int64_t largest = 0;
         core::SeriesHooks hooks;
         hooks.stopRequested = options_.stopRequested;
+        // Without --force, a file that appeared after the check above is kept all the same.
+        if (request_.force) hooks.mayReplace = [](const std::string&) { return true; };
         hooks.progress = [&](std::int64_t frame, std::int64_t frames) {
             messages_.Status(tag + std::to_string(frame) + "/" + std::to_string(frames));
         };
@@ -240,6 +251,9 @@ public:
             tag + (whole ? core::CountOf(report.written, "file") + " written"
                          : std::to_string(report.written) + " of " + core::CountOf(planned, "file") + " written");
         if (report.failed != 0) summary += ", " + std::to_string(report.failed) + " failed";
+        if (scaled)
+            summary += " (the label scaled from " + std::to_string(design->width) + " × " +
+                       std::to_string(design->height) + ")";
         if (largest > 0) summary += "; " + core::LargestFileWords(largest);
         if (const std::string end = core::SeriesEndSentence(report); !end.empty()) summary += ". " + end;
         if (const std::optional<std::string> skipped = core::WhyLastTextIsNotWritten(settings)) summary += ". " + *skipped;
@@ -259,7 +273,7 @@ private:
     }
 
     // Whether the picture's labels and the folder's free space let the series be written;
-    // says why not, and warns of the first label cut by an edge.
+    // says why not. Labels an edge cuts fail the picture, or with --allow-cut are warned of.
     bool LabelsAndSpaceAllow(const std::string& tag, const core::Settings& settings, const core::BasePicture& picture,
                              core::FrameRenderer& renderer, const core::RenderForOutput& render,
                              const std::string& outputBase) {
@@ -268,6 +282,11 @@ private:
                                                             picture.width(), picture.height());
         if (labels.unlabelled > 0) {
             messages_.Line(tag + "not written: " + core::NoLabelSentence(labels));
+            return false;
+        }
+        if (labels.firstCut && !request_.allowCut) {
+            messages_.Line(tag + "not written: " + core::CutLabelWords(labels) + " (" +
+                           core::CountOf(labels.cut, "label") + " cut); --allow-cut writes it anyway");
             return false;
         }
         if (labels.firstCut) messages_.Line(tag + "warning: " + core::CutLabelWords(labels) + ".");
@@ -317,18 +336,30 @@ int RunSeries(const SeriesRequest& request, std::ostream& out, const RunOptions&
     const std::optional<std::string> settingsFile = SettingsFileOf(request);
 
     // What would fail every picture alike is told once, before any picture is touched.
-    core::Settings anyPicture;
-    if (const int error = SettingsFor(request, settingsFile, 0, 0, anyPicture); error != 0) {
-        messages.Line("stampello: cannot read the settings file " + *settingsFile + ": " + core::SystemReason(error));
+    const base::Result<core::Settings> anyPicture = SettingsFor(request, settingsFile, 0, 0);
+    if (!anyPicture) {
+        messages.Line("stampello: cannot read the settings file " + *settingsFile + ": " +
+                      core::FileReason(anyPicture.error()));
         return ExitFailure;
     }
-    if (const std::optional<std::string> reason = core::WhyNothingToWrite(anyPicture)) {
+    if (settingsFile) {
+        // What the file holds that is not used as written is said; the run goes on.
+        core::Settings read;
+        if (io::LoadSettings(*settingsFile, read))
+            for (const std::string& note : io::SettingsFileNotes(*settingsFile, read))
+                messages.Line("stampello: " + *settingsFile + ": " + note);
+    }
+    if (const std::optional<std::string> reason = core::WhyNothingToWrite(anyPicture.value())) {
         messages.Line("stampello: nothing to write: " + *reason);
         return ExitFailure;
     }
     if (request.outputDir) {
         std::error_code error;
-        const bool folder = std::filesystem::is_directory(*request.outputDir, error);
+        // A folder that does not exist yet is made, with the folders above it.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(*request.outputDir, error)) &&
+            std::filesystem::create_directories(*request.outputDir, error))
+            messages.Line("stampello: made the folder " + *request.outputDir);
+        const bool folder = !error && std::filesystem::is_directory(*request.outputDir, error);
         if (!folder) {
             messages.Line("stampello: cannot write into " + *request.outputDir + ": " +
                           (error ? core::SystemReason(error.value()) : std::string("not a folder")));

@@ -26,6 +26,7 @@
 #include <ostream>
 
 #include "cli/command_line.h"
+#include "io/base_picture_loader.h"
 
 namespace cli {
 
@@ -42,6 +43,9 @@ struct RunOptions {
     // (leaving nothing under the names of its frames not yet written) and no further
     // picture is started.
     std::function<bool()> stopRequested;
+    // Empty but in tests, which stand in there for another program changing a picture
+    // file while it is read (io/base_picture_loader.h).
+    io::PictureReadWatch pictureReadWatch;
 };
 
 // ExitSuccess when every file of every picture was written. ExitFailure when a picture

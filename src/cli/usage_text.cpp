@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/program_identity.h"
-#include "core/settings.h"
+#include "core/look/settings_fields.h"
 
 namespace cli {
 namespace {
@@ -12,11 +12,13 @@ namespace {
 constexpr std::string_view kUsage = R"(Usage: stampello [--desktop] [PICTURE] [Qt options]
        stampello --create PICTURE... [--settings FILE] [--range START-STOP]
                  [--format png|jpeg70|jpeg80|jpeg90|jpeg100|png-small] [--size WxH]
-                 [--output-dir DIR] [--force] [--design-size WIDTHxHEIGHT] [--desktop]
+                 [--output-dir DIR] [--force] [--allow-cut] [--design-size WIDTHxHEIGHT]
+                 [--desktop]
        stampello --help | -h | --version
 
-Without --create, opens the window on PICTURE (ICO, BMP, PNG or JPEG, recognised by
-content), or first asks for a picture; a PICTURE that cannot be read is said, then a
+Without --create, opens the window on PICTURE (ICO, BMP, PNG, JPEG, WebP, GIF, TIFF,
+TGA or AVIF, recognised by content; the first frame or page of an animation or a
+multi-page file), or first asks for a picture; a PICTURE that cannot be read is said, then a
 picture is asked for. Qt's own options (-platform NAME, -style NAME, -reverse, ...) go
 to the window. The window needs a display.
 
@@ -32,14 +34,18 @@ window at 96 DPI.
                      RangeStart and RangeStop; START = STOP + 1 writes only the LastText file
   --format FORMAT    png, jpeg70, jpeg80, jpeg90, jpeg100 or png-small (the same
                      pixels as png in a smaller file, written more slowly) instead of Format
-  --output-dir DIR   write into the folder DIR instead of beside each picture
+  --output-dir DIR   write into the folder DIR instead of beside each picture; a missing
+                     DIR is made (and said)
   --force            replace files that exist; without it a picture whose files exist is
                      skipped
+  --allow-cut        write a picture whose labels an edge cuts, with a warning; without
+                     it such a picture fails, as one whose labels fall outside it does
   --design-size WxH  the look was made on a W x H picture: place and size the label on
-                     each picture in proportion (xText, yText, FontSize and Border)
+                     each picture in proportion (xText, yText, FontSize and Border);
+                     by default the size the settings file records, if any
   --size WxH         write the frames at W x H pixels (such as 1280x720), the picture
-                     resampled and the label drawn at that size, instead of OutputSize;
-                     a size of another shape than the picture's is refused
+                     resampled and the label drawn at that size, instead of OutputWidth and
+                     OutputHeight; a size of another shape than the picture's is refused
   --desktop          use the default settings file of the configuration folder (below)
   --                 every argument after it is a PICTURE, also one named like an option
   --help, -h         show this text
@@ -65,55 +71,41 @@ The window's "Save" and "Load" write and read any other settings file.
 Keys of the settings file, one "key = value" a line:
 )";
 
-// One key of the settings file; the default is shown from the settings record itself. A
-// line break in the meaning continues it in the meaning's column.
-struct KeyLine {
-    const char* key;
-    const char* meaning;
-    std::int64_t core::Settings::*integer = nullptr;
-    std::string core::Settings::*text = nullptr;
-};
+constexpr std::size_t kKeyColumn = 16;  // two blanks, the longest key (DesignHeight), two blanks
+constexpr std::size_t kLineWidth = 88;
 
-constexpr KeyLine kKeys[] = {
-    {"xText", "anchor x in pixels from the left edge (default: the picture's centre)"},
-    {"yText", "anchor y in pixels from the top edge (default: the picture's centre)"},
-    {"cText", "text colour, red + green * 256 + blue * 65536", &core::Settings::cText},
-    {"bText", "backdrop: 268435455 none (default); >= 0 a box of that colour;\n< 0 an outline of the colour -1 - bText"},
-    {"FontName", "font face name", nullptr, &core::Settings::FontName},
-    {"FontSize", "font size in points, at 96 DPI", &core::Settings::FontSize},
-    {"PreText", "text before the number", nullptr, &core::Settings::PreText},
-    {"SufText", "text after the number", nullptr, &core::Settings::SufText},
-    {"Border", "margin of the box, or radius of the outline, in pixels, 0-10", &core::Settings::Border},
-    {"RangeStart", "first number of the series, 0-99999", &core::Settings::RangeStart},
-    {"RangeStop", "last number of the series, 0-99999", &core::Settings::RangeStop},
-    {"zero", "digits the number is filled to with leading zeros, 0-5", &core::Settings::zero},
-    {"Anchor", "text point at the anchor: 0 left top, 4 centre, 8 right bottom", &core::Settings::Anchor},
-    {"LastText", "text of the extra file after the numbers", nullptr, &core::Settings::LastText},
-    {"Format", "0 PNG; 1, 2, 3, 4 JPEG at quality 70, 80, 90, 100", &core::Settings::Format},
-    {"Hud", "1 shows the list-view overlay in the window; never on a file", &core::Settings::Hud},
-    {"Alpha", "opacity of the box or outline, 0 invisible ... 255 opaque", &core::Settings::Alpha},
-};
-
-constexpr std::size_t kKeyColumn = 14;  // two blanks, the longest key, two blanks
+// `words` broken at blanks into lines that, indented by kKeyColumn, stay within kLineWidth;
+// each line after the first starts in the meaning's column.
+std::string Wrapped(std::string_view words) {
+    std::string text;
+    std::size_t column = kKeyColumn;
+    while (!words.empty()) {
+        const std::size_t blank = words.find(' ');
+        const std::string_view word = words.substr(0, blank);
+        if (column > kKeyColumn && column + 1 + word.size() > kLineWidth) {
+            text += '\n';
+            text.append(kKeyColumn, ' ');
+            column = kKeyColumn;
+        } else if (column > kKeyColumn) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+        words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
+    }
+    return text;
+}
 
 }  // namespace
 
 std::string UsageText() {
-    const core::Settings defaults;
     std::string text(kUsage);
-    for (const KeyLine& line : kKeys) {
+    for (const core::SettingsField& field : core::SettingsFields()) {
         text += "  ";
-        text += line.key;
-        text.append(kKeyColumn - 2 - std::string_view(line.key).size(), ' ');
-        for (const char c : std::string_view(line.meaning)) {
-            text += c;
-            if (c == '\n') text.append(kKeyColumn, ' ');
-        }
-        if (line.integer != nullptr) text += " (default " + std::to_string(defaults.*line.integer) + ")";
-        if (line.text != nullptr) {
-            const std::string& value = defaults.*line.text;
-            text += value.empty() ? std::string(" (default empty)") : " (default " + value + ")";
-        }
+        text += field.key;
+        text.append(kKeyColumn - 2 - std::string_view(field.key).size(), ' ');
+        text += Wrapped(core::KeyHelp(field));
         text += '\n';
     }
     return text;

@@ -9,7 +9,7 @@ namespace cli {
 // settings file with a line on each. Plain ASCII; ends in a line break.
 std::string UsageText();
 
-// The program's name and build, as the About dialog shows them: "Stampello (Build 17)".
+// The program's name and build, as the About dialog shows them: "Stampello (Build 17)" for build 17.
 // Ends in a line break.
 std::string VersionText();
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <exception>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <jerror.h>
@@ -54,6 +55,7 @@ private:
 struct OutputFileDestination {
     jpeg_destination_mgr manager;
     publish::OutputFile* file;
+    std::exception_ptr thrown;  // a write's exception, carried past the library and thrown again beyond it
     std::array<JOCTET, 16384> buffer;
 };
 
@@ -67,9 +69,17 @@ void StartOutput(j_compress_ptr cinfo) {
     destination->manager.free_in_buffer = destination->buffer.size();
 }
 
+// Called from inside the library: nothing may unwind through it, and the jump back to
+// Encode happens outside the handler, never from inside a catch block.
 void Hand(j_compress_ptr cinfo, std::size_t bytes) {
     OutputFileDestination* destination = DestinationOf(cinfo);
-    if (!destination->file->Write({destination->buffer.data(), bytes})) ERREXIT(cinfo, JERR_FILE_WRITE);
+    bool written = false;
+    try {
+        written = destination->file->Write({destination->buffer.data(), bytes}).ok();
+    } catch (...) {
+        destination->thrown = std::current_exception();
+    }
+    if (!written) ERREXIT(cinfo, JERR_FILE_WRITE);
     StartOutput(cinfo);
 }
 
@@ -118,8 +128,10 @@ std::error_code EncodeJpeg(const gfx::Image& rgb, int level, publish::OutputFile
     destination.manager.empty_output_buffer = HandFullBuffer;
     destination.manager.term_destination = HandRest;
     destination.file = &file;
-    if (!Encode(handle.cinfo(), handle.errors(), &destination, rgb, quality))
+    if (!Encode(handle.cinfo(), handle.errors(), &destination, rgb, quality)) {
+        if (destination.thrown) std::rethrow_exception(destination.thrown);
         return file.error() ? file.error() : base::ErrnoCode(EIO);
+    }
     return {};
 }
 

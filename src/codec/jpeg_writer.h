@@ -8,7 +8,9 @@
 // code on success, else the reason. EncodeJpeg writes the file's bytes into `file`; WriteJpeg
 // writes and publishes the file under `path`, replacing what stood there (see
 // publish/output_file.h), and on failure leaves nothing behind. Safe to call from several
-// threads at once for different files.
+// threads at once for different files. An exception from the file's writing (an
+// allocation, a ByteWriter) never unwinds through the JPEG library: it is carried past it
+// and thrown again from EncodeJpeg.
 
 #include <string>
 #include <system_error>

@@ -14,9 +14,12 @@
 // pixels relative to the top-left of the line box, whose height is ascender + descender and
 // whose baseline lies `ascender` pixels below its top.
 //
-// A FontEngine owns the FreeType library and the fontconfig configuration and caches the
-// faces it has opened; every Font it makes keeps what it needs alive through shared
-// ownership, so fonts may outlive the engine. Neither class is thread-safe.
+// A FontEngine keeps the faces it has opened in a store (face_store.h); a Font is a view of
+// one of them at one pixel size, with the faces standing in for it at that size, and owns
+// its layout and its glyph cache (one budget for its own glyphs and its stand-ins'). Every
+// Font keeps the store alive, so fonts may outlive the engine. Neither class is
+// thread-safe: an engine and its fonts are used by one thread at a time, which debug
+// builds check where drawing enters (see FontEngine::handOverThread).
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +30,8 @@
 #include <vector>
 
 #include "gfx/rect.h"
+
+struct hb_buffer_t;  // HarfBuzz's
 
 namespace gfx {
 
@@ -67,8 +72,8 @@ struct PlacedGlyph {
     bool standIn = false;      // drawn from a face standing in for the font's own
 };
 
-struct FaceEntry;  // a shared open face (font.cpp)
-struct FaceStore;  // the faces an engine has opened, and which stands in for which (font.cpp)
+class FaceStore;  // the faces an engine has opened (face_store.h)
+class SizedFace;  // a face at one pixel size (sized_face.h)
 
 class Font {
 public:
@@ -94,39 +99,40 @@ public:
 
 private:
     friend class FontEngine;
-    struct Shaper;
+    // One shaped glyph and the face that draws it (a number of face()).
     struct Laid {
-        Font* font;  // this font or one of its stand-ins
+        int face;
         std::uint32_t glyph;
         std::uint32_t cluster;
         std::int64_t x;
         std::int64_t y;
     };
-    static std::unique_ptr<Font> Make(std::shared_ptr<FaceEntry> face, int pixelSize,
-                                      std::shared_ptr<FaceStore> store);
-    Font(std::shared_ptr<FaceEntry> face, int pixelSize, std::shared_ptr<FaceStore> store);
-    bool ready() const;
-    bool has(char32_t character) const;
+    // Null when `store` has no face by that name or it cannot be set up at that size.
+    static std::unique_ptr<Font> Make(std::shared_ptr<FaceStore> store, std::string_view faceName, int pixelSize);
+    Font(std::shared_ptr<FaceStore> store, int pixelSize);
+    bool ready() const { return !faces_.empty(); }
+    bool drawsOnThisThread() const;
     const std::vector<Laid>& layOut(std::string_view utf8);
+    // Face 0 is the font's own; the others stand in for it.
+    SizedFace& face(int number) const;
     std::vector<int> facesOf(const std::vector<char32_t>& characters);
     int standInFor(char32_t character);
-    const GlyphBitmap& glyph(std::uint32_t index, GlyphBitmap& scratch);
+    const GlyphBitmap& glyph(int face, std::uint32_t index, GlyphBitmap& scratch);
 
-    std::shared_ptr<FaceStore> store_;  // null for a stand-in, which has none of its own
-    Font* owner_ = nullptr;  // for a stand-in, the font it stands in for, which owns it
-    std::shared_ptr<FaceEntry> face_;
-    std::unique_ptr<Shaper> shaper_;
+    std::shared_ptr<FaceStore> store_;  // null for the default font made when no face opens
     int pixelSize_ = 0;
     int ascender_ = 0;
     int descender_ = 0;
-    Rect glyphBounds_;  // every glyph's extent around its origin, pixels, y down
-    std::vector<std::unique_ptr<Font>> standIns_;  // face k of a layout is standIns_[k − 1]
+    // The font's own face first, then those standing in for it, in the order first needed.
+    // Empty for a font of no size or no face.
+    std::vector<std::unique_ptr<SizedFace>> faces_;
+    std::shared_ptr<hb_buffer_t> buffer_;  // shaping's working buffer
     std::string laidText_;  // what laid_ holds, once laidValid_
     bool laidValid_ = false;
     std::vector<Laid> laid_;
     std::int64_t laidAdvance_ = 0;  // 26.6
-    std::unordered_map<std::uint32_t, GlyphBitmap> glyphs_;
-    std::size_t cachedBytes_ = 0;  // of this font and its stand-ins
+    std::unordered_map<std::uint64_t, GlyphBitmap> glyphs_;  // by face << 32 | glyph index
+    std::size_t cachedBytes_ = 0;
 };
 
 class FontEngine {
@@ -147,6 +153,11 @@ public:
     // The layer's default font: the system's sans-serif face at 16 pixels. Never null; it
     // draws nothing when not even that face can be opened.
     std::shared_ptr<Font> defaultFont();
+
+    // Gives up the calling thread's hold on this engine and its fonts: the next thread to
+    // draw with them holds them. Called on the thread that drew, before the engine is handed
+    // to another thread by something that synchronises (a queued signal, a joined thread).
+    void handOverThread();
 
 private:
     std::shared_ptr<FaceStore> store_;

@@ -6,23 +6,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/wide_arithmetic.h"
+
 namespace gfx {
 
-// a + b, held at the int64 limits instead of overflowing.
-constexpr std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return sum;
-}
-
-// a − b, held at the int64 limits instead of overflowing.
-constexpr std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference))
-        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return difference;
-}
+using base::SaturatingAdd;
+using base::SaturatingSub;
 
 // Half-open pixel rectangle [x0, x1) × [y0, y1). Empty when x0 ≥ x1 or y0 ≥ y1.
 struct Rect {

@@ -147,9 +147,11 @@ AxisFilter MakeAreaFilter(int sourceLength, std::int64_t destLength, std::int64_
     return filter;
 }
 
-// A build for processors that multiply eight 32-bit lanes at once, beside the default one.
-// Under ThreadSanitizer there is only the default: the runtime is not yet up when the loader
-// runs the resolver that picks a version, and the program dies before main.
+// On x86-64, a build for processors that multiply eight 32-bit lanes at once beside the
+// default one; elsewhere only the default, which the compiler vectorises for the target.
+// Under ThreadSanitizer there is only the default too: the runtime is not yet up when the
+// loader runs the resolver that picks a version, and the program dies before main.
+#if defined(__x86_64__)
 #if defined(__SANITIZE_THREAD__)
 #define STAMPELLO_AVX2_CLONES
 #elif defined(__has_feature)
@@ -159,6 +161,9 @@ AxisFilter MakeAreaFilter(int sourceLength, std::int64_t destLength, std::int64_
 #endif
 #ifndef STAMPELLO_AVX2_CLONES
 #define STAMPELLO_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#else
+#define STAMPELLO_AVX2_CLONES
 #endif
 
 // out[i] = weight × in[i], and out[i] += weight × in[i]: the vertical pass's inner loops, kept

@@ -3,26 +3,34 @@
 #include <new>
 #include <utility>
 
-#include "core/message_words.h"
-#include "core/picture_refusal_words.h"
-#include "core/printable_name.h"
+#include "core/words/message_words.h"
+#include "core/words/picture_refusal_words.h"
+#include "core/words/printable_name.h"
 #include "io/read_file.h"
 
 namespace io {
 
-PictureLoad LoadBasePicture(core::BasePicture& picture, FileChooser& chooser) {
+PictureLoad LoadBasePicture(core::BasePicture& picture, FileChooser& chooser, const PictureReadWatch& watch) {
     std::string chosen = chooser.chooseOpenFile(PictureChooserTitle, picture.path, PictureChooserFilters);
     if (chosen.empty()) return {};
-    return LoadBasePictureFile(picture, std::move(chosen));
+    return LoadBasePictureFile(picture, std::move(chosen), watch);
 }
 
-PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path) {
+PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path, const PictureReadWatch& watch) {
     PictureLoad load;
     load.path = std::move(path);
-    const base::Result<MappedFile> file = MapFile(load.path);
+    std::function<void(std::uint64_t)> beforeBlock;
+    if (watch) beforeBlock = [&](std::uint64_t bytesRead) { watch(load.path, bytesRead); };
+    const base::Result<FileBytes> file = ReadFileBytes(load.path, DefaultReadLimit, beforeBlock);
     if (!file) {
         load.result = PictureLoad::Result::CannotOpen;
         load.error = file.error();
+        return load;
+    }
+    // Half a picture decodes into a wrong one as readily as into a refusal.
+    if (file.value().change() != FileBytes::Change::None) {
+        load.result = PictureLoad::Result::ChangedWhileRead;
+        load.change = file.value().change();
         return load;
     }
     const std::span<const std::uint8_t> bytes = file.value().bytes();
@@ -47,9 +55,14 @@ PictureLoad LoadBasePictureFile(core::BasePicture& picture, std::string path) {
 }
 
 std::string PictureLoadFailureText(const PictureLoad& load) {
-    const std::string file = "\"" + core::PrintableName(load.path) + "\"";
+    const std::string file = core::Quoted(load.path);
     switch (load.result) {
-        case PictureLoad::Result::CannotOpen: return "Cannot open " + file + ": " + load.error.message() + ".";
+        case PictureLoad::Result::CannotOpen: return "Cannot open " + file + ": " + core::FileReason(load.error) + ".";
+        case PictureLoad::Result::ChangedWhileRead:
+            return "Cannot read " + file +
+                   (load.change == FileBytes::Change::CutShort
+                        ? ": it was cut short while it was read (another program changed it)."
+                        : ": it changed while it was read (another program wrote to it).");
         case PictureLoad::Result::Refused: return core::PictureRefusalText(file, load.format, load.refusal);
         case PictureLoad::Result::Cancelled:
         case PictureLoad::Result::Loaded: break;

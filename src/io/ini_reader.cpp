@@ -133,8 +133,10 @@ bool IniReader::Feed(std::span<const std::uint8_t> bytes) {
         head_.clear();
     }
     FeedEncoded(bytes);
-    return stage_ != Stage::Stopped;
+    return stage_ != Stage::Stopped || encodingOpen();
 }
+
+bool IniReader::encodingOpen() const { return !utf8_ && unmarked_.validSoFar() && keptNonAscii_; }
 
 void IniReader::Finish() {
     if (!encodingKnown_) {  // two bytes or fewer: never a byte-order mark
@@ -143,20 +145,33 @@ void IniReader::Finish() {
         head_.clear();
     }
     FeedUtf8('\n');
+    if (utf8_ || unmarked_.complete()) return;
+    for (std::optional<IniValue>& value : values_) {
+        if (!value) continue;
+        // ISO 8859-1 maps each byte to the code point of the same number.
+        std::string utf8;
+        for (const char c : value->text) {
+            const auto b = static_cast<std::uint8_t>(c);
+            if (utf8.size() + (b < 0x80 ? 1 : 2) > textByteLimit_) break;  // never half a character
+            if (b < 0x80) {
+                utf8.push_back(c);
+            } else {
+                utf8.push_back(static_cast<char>(0xC0 | (b >> 6)));
+                utf8.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+            }
+        }
+        value->text = std::move(utf8);
+    }
 }
 
 void IniReader::FeedEncoded(std::span<const std::uint8_t> bytes) {
+    if (!utf8_) unmarked_.Feed(bytes);
+    // Every line break, "=", ";" and "[" is one ASCII byte in either encoding, so the
+    // lines are read from the bytes as they are; Finish turns the values kept.
     for (std::size_t i = 0; i < bytes.size() && stage_ != Stage::Stopped; ++i) {
         i += PassOver(bytes.subspan(i));
         if (i == bytes.size()) break;
-        const std::uint8_t b = bytes[i];
-        if (utf8_ || b < 0x80) {
-            FeedUtf8(static_cast<char>(b));
-        } else {
-            // ISO 8859-1 maps each byte to the code point of the same number.
-            FeedUtf8(static_cast<char>(0xC0 | (b >> 6)));
-            FeedUtf8(static_cast<char>(0x80 | (b & 0x3F)));
-        }
+        FeedUtf8(static_cast<char>(bytes[i]));
     }
 }
 
@@ -277,6 +292,8 @@ void IniReader::ValueChar(char c) {
 
 void IniReader::EndValue(Stage next) {
     if (keys_[target_].kind == IniValueKind::Integer) value_.integer = integer_.Value();
+    keptNonAscii_ = keptNonAscii_ || std::any_of(value_.text.begin(), value_.text.end(),
+                                                 [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
     values_[target_] = std::move(value_);
     stage_ = --keysLeft_ == 0 ? Stage::Stopped : next;
 }

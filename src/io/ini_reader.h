@@ -4,8 +4,10 @@
 // is read in bounded memory.
 //
 // Encoding: text that starts with the bytes EF BB BF is UTF-8 and those bytes are
-// dropped; anything else is ISO 8859-1 (one byte, one character) and is turned into
-// UTF-8. Lines end at any run of CR and LF. Spaces and tabs that start a line are
+// dropped. Text without that mark is UTF-8 too when all of it is well-formed UTF-8;
+// else it is ISO 8859-1 (one byte, one character) and its values are turned into
+// UTF-8. Which holds is known only at the end of the text, so unmarked text holding a
+// byte of 0x80 or above in a value kept is read to its end. Lines end at any run of CR and LF. Spaces and tabs that start a line are
 // skipped; empty lines and lines starting with ";" are ignored. The first line that
 // starts with "[" (a group) ends the part that lookups see. Any other line is a key
 // line: the key runs to the first "=" (trailing spaces and tabs dropped), the value
@@ -21,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/utf8_check.h"
 
 namespace io {
 
@@ -77,7 +81,8 @@ public:
     // The end of the text: ends its last line. Nothing may be fed after it.
     void Finish();
 
-    // The value of keys[index], when its key stands above the first group line.
+    // The value of keys[index], when its key stands above the first group line. Final
+    // once Finish has been called.
     const std::optional<IniValue>& Value(std::size_t index) const { return values_[index]; }
 
 private:
@@ -100,10 +105,16 @@ private:
     std::size_t textByteLimit_;
     std::size_t longestKey_ = 0;
 
-    // Until three bytes (or the end) have come, the encoding is not known.
+    // Whether more text could still change a result: a value kept holds a byte of 0x80
+    // or above, and unmarked text has been well-formed UTF-8 so far.
+    bool encodingOpen() const;
+
+    // Until three bytes (or the end) have come, the mark is not known.
     std::vector<std::uint8_t> head_;
     bool encodingKnown_ = false;
-    bool utf8_ = false;
+    bool utf8_ = false;  // marked
+    Utf8Check unmarked_;  // unmarked text: values are kept as its bytes until Finish
+    bool keptNonAscii_ = false;  // a value kept holds a byte of 0x80 or above
 
     Stage stage_ = Stage::LineStart;
     std::string key_;          // the key so far, its trailing blanks not yet taken

@@ -1,17 +1,20 @@
 #include "io/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <span>
+#include <vector>
 
-#include "core/output_size.h"
-#include "core/path_extension.h"
-#include "core/printable_name.h"
+#include "core/look/look_design.h"
+#include "core/series/path_extension.h"
+#include "core/words/printable_name.h"
+#include "core/look/settings_fields.h"
 #include "io/ini_reader.h"
 #include "io/read_file.h"
-#include "core/message_words.h"
+#include "core/words/message_words.h"
 #include "publish/replace_contents.h"
 
 namespace io {
@@ -33,47 +36,16 @@ std::string_view CutText(std::string_view utf8) {
     return utf8;
 }
 
-// The fields in file order, each with its key. One table serves saving and loading so
-// that the two can never disagree on a name or the order.
-struct Field {
-    const char* key;
-    std::int64_t core::Settings::*integer = nullptr;
-    std::string core::Settings::*text = nullptr;
-};
-
-constexpr Field kFields[] = {
-    {"xText", &core::Settings::xText},
-    {"yText", &core::Settings::yText},
-    {"cText", &core::Settings::cText},
-    {"bText", &core::Settings::bText},
-    {"FontName", nullptr, &core::Settings::FontName},
-    {"FontSize", &core::Settings::FontSize},
-    {"PreText", nullptr, &core::Settings::PreText},
-    {"SufText", nullptr, &core::Settings::SufText},
-    {"Border", &core::Settings::Border},
-    {"RangeStart", &core::Settings::RangeStart},
-    {"RangeStop", &core::Settings::RangeStop},
-    {"zero", &core::Settings::zero},
-    {"Anchor", &core::Settings::Anchor},
-    {"LastText", nullptr, &core::Settings::LastText},
-    {"Format", &core::Settings::Format},
-    {"Hud", &core::Settings::Hud},
-    {"Alpha", &core::Settings::Alpha},
-};
-
-// A key of our own after the 17: the frames' size, written only when it is not the
-// picture's own, so a file of the 17 keys stays as it was.
-constexpr char kOutputSizeKey[] = "OutputSize";
-
 void AppendSingleLine(std::string& out, const std::string& text) {
     for (const char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
 }
 
 }  // namespace
 
-std::error_code SaveSettingsWithReason(const std::string& path, const core::Settings& settings) {
+base::Result<void> SaveSettings(const std::string& path, const core::Settings& settings) {
     std::string out = "\xEF\xBB\xBF\r\n";
-    for (const Field& field : kFields) {
+    for (const core::SettingsField& field : core::SettingsFields()) {
+        if (field.written != nullptr && !field.written(settings)) continue;
         out += field.key;
         out += " = ";
         if (field.integer) {
@@ -83,65 +55,53 @@ std::error_code SaveSettingsWithReason(const std::string& path, const core::Sett
         }
         out += "\r\n";
     }
-    if (const std::optional<core::PictureSize> size = core::RequestedOutputSize(settings))
-        out += std::string(kOutputSizeKey) + " = " + core::OutputSizeText(*size) + "\r\n";
     return publish::ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
 
-bool SaveSettings(const std::string& path, const core::Settings& settings) {
-    return !SaveSettingsWithReason(path, settings);
+std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason) {
+    return "The settings could not be saved to " + core::Quoted(path) + ": " + core::FileReason(reason) + ".";
 }
 
-std::string SettingsSaveFailureText(const std::string& path, const std::error_code& reason) {
-    return "The settings could not be saved to \"" + core::PrintableName(path) + "\": " + core::SystemReason(reason) + ".";
+std::string SettingsLoadFailureText(const std::string& path, const std::error_code& reason) {
+    return "The settings could not be read from \"" + core::PrintableName(path) + "\": " + core::SystemReason(reason) + ".";
 }
 
 void RemoveSaveLeftovers(const std::string& path) { publish::RemoveLeftoversBeside(path); }
 
-int LoadSettingsWithReason(const std::string& path, core::Settings& settings) {
-    std::array<IniKey, std::size(kFields) + 1> keys;
-    for (std::size_t i = 0; i < std::size(kFields); ++i) {
-        keys[i] = {kFields[i].key, kFields[i].integer ? IniValueKind::Integer : IniValueKind::Text};
-    }
-    const std::size_t outputSizeAt = std::size(kFields);
-    keys[outputSizeAt] = {kOutputSizeKey, IniValueKind::Text};
+base::Result<void> LoadSettings(const std::string& path, core::Settings& settings) {
+    const std::span<const core::SettingsField> fields = core::SettingsFields();
+    std::vector<IniKey> keys;
+    for (const core::SettingsField& field : fields)
+        keys.push_back({field.key, field.integer ? IniValueKind::Integer : IniValueKind::Text});
     IniReader reader(keys, kTextByteLimit);
     const std::error_code error =
         ReadFileInBlocks(path, [&reader](std::span<const std::uint8_t> block) { return reader.Feed(block); });
-    if (error) return error.value();
+    if (error) return error;
     reader.Finish();
-    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::optional<IniValue>& value = reader.Value(i);
         if (!value) continue;
-        if (kFields[i].integer) {
-            settings.*kFields[i].integer = value->integer;
+        if (fields[i].integer) {
+            settings.*fields[i].integer = value->integer;
         } else {
-            settings.*kFields[i].text = std::string(CutText(value->text));
+            settings.*fields[i].text = std::string(CutText(value->text));
         }
     }
-    // A size that cannot be read leaves the one held: a hand-edited file loses nothing.
-    if (const std::optional<IniValue>& value = reader.Value(outputSizeAt)) {
-        const std::string_view text = value->text;
-        if (text == "0x0" || text.empty()) {
-            core::SetRequestedOutputSize(settings, std::nullopt);
-        } else if (const std::optional<core::PictureSize> size = core::ParseOutputSize(text)) {
-            core::SetRequestedOutputSize(settings, size);
-        }
-    }
-    return 0;
+    return {};
 }
 
-bool LoadSettings(const std::string& path, core::Settings& settings) {
-    return LoadSettingsWithReason(path, settings) == 0;
+std::vector<std::string_view> SettingsKeys() {
+    std::vector<std::string_view> keys;
+    for (const core::SettingsField& field : core::SettingsFields())
+        if (field.written == nullptr) keys.emplace_back(field.key);
+    return keys;
 }
 
-std::span<const std::string_view> SettingsKeys() {
-    static constexpr auto kKeys = [] {
-        std::array<std::string_view, std::size(kFields)> keys;
-        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kFields[i].key;
-        return keys;
-    }();
-    return kKeys;
+std::vector<std::string_view> OwnKeys() {
+    std::vector<std::string_view> keys;
+    for (const core::SettingsField& field : core::SettingsFields())
+        if (field.written != nullptr) keys.emplace_back(field.key);
+    return keys;
 }
 
 std::string SettingsFileNameForSave(std::string_view chosen) {

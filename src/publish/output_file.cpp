@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/result.h"
+#include "publish/refusal.h"
 #include "publish/write_all.h"
 
 namespace publish {
@@ -41,15 +42,15 @@ OutputFile::OutputFile(std::string target, ByteWriter writeBytes)
     buffer_.reserve(kBufferBytes);
 }
 
-bool OutputFile::Write(std::span<const std::uint8_t> bytes) {
-    if (error_) return false;
-    if (buffer_.size() + bytes.size() > kBufferBytes && Flush()) return false;
+base::Result<void> OutputFile::Write(std::span<const std::uint8_t> bytes) {
+    if (error_) return error_;
+    if (buffer_.size() + bytes.size() > kBufferBytes && Flush()) return error_;
     if (bytes.size() >= kBufferBytes) {
         error_ = writeBytes_(target_, temporary_->fd(), bytes);
-        return !error_;
+        return error_;
     }
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-    return true;
+    return {};
 }
 
 std::error_code OutputFile::Flush() {
@@ -63,7 +64,7 @@ std::error_code OutputFile::Finish() {
     return error_;
 }
 
-std::error_code OutputFile::Publish() {
+std::error_code OutputFile::Publish(ExistingFile existingFile) {
     if (!temporary_) return error_;
     if (temporary_->fd() < 0) return {};  // published already
     const auto fail = [this](std::error_code error) {
@@ -77,6 +78,7 @@ std::error_code OutputFile::Publish() {
         if (S_ISDIR(existing.st_mode)) return fail(base::ErrnoCode(EISDIR));
         // A device, a pipe or a socket under the name is not ours to replace.
         if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return fail(base::ErrnoCode(EEXIST));
+        if (existingFile == ExistingFile::Keep) return fail(Refusal::AppearedMeanwhile);
         if (S_ISREG(existing.st_mode)) {
             // Replacing a file its owner made read-only would go round its permission.
             if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return fail(base::ErrnoCode(errno));
@@ -84,6 +86,12 @@ std::error_code OutputFile::Publish() {
         }
     } else if (errno != ENOENT) {
         return fail(base::ErrnoCode(errno));
+    }
+    if (existingFile == ExistingFile::Keep) {
+        const std::error_code renamed = temporary_->RenameToFreeName(target_);
+        if (renamed == base::ErrnoCode(EEXIST)) return fail(Refusal::AppearedMeanwhile);
+        if (renamed) return fail(renamed);
+        return {};
     }
     if (const std::error_code renamed = temporary_->RenameOver(target_)) return fail(renamed);
     return {};

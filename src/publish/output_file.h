@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/result.h"
 #include "publish/temporary_file.h"
 
 namespace publish {
@@ -25,6 +26,11 @@ namespace publish {
 using ByteWriter =
     std::function<std::error_code(const std::string& target, int fd, std::span<const std::uint8_t> bytes)>;
 [[nodiscard]] std::error_code WriteToFile(const std::string& target, int fd, std::span<const std::uint8_t> bytes);
+
+// Whether publishing may replace a file that stands under the name. Without consent,
+// the rename itself refuses (temporary_file.h), so that a file that appeared after any
+// earlier check is kept all the same.
+enum class ExistingFile { Replace, Keep };
 
 // One file being written. Not thread-safe, but it may be handed from the thread that
 // writes it to the one that publishes it.
@@ -40,16 +46,19 @@ public:
     // The first failure met so far; empty while there is none.
     std::error_code error() const { return error_; }
 
-    // Appends bytes (buffered). Once a write has failed, does nothing and returns false.
-    [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes);
+    // Appends bytes (buffered); fails with the first failure so far, and once a write has
+    // failed does nothing more.
+    [[nodiscard]] base::Result<void> Write(std::span<const std::uint8_t> bytes);
     // Writes out what is buffered and brings the file to the disk; returns error().
     [[nodiscard]] std::error_code Finish();
     // Finishes, then renames the file over the target, or returns the reason it could
     // not: the first failure so far, EISDIR when a folder holds the name, EEXIST when
     // something else than a file or a symbolic link does, EACCES when the existing file
     // may not be written, or what the rename met. An existing file's permission bits
-    // carry over to the new one; on failure the temporary file is removed.
-    [[nodiscard]] std::error_code Publish();
+    // carry over to the new one; on failure the temporary file is removed. With Keep,
+    // any file or symbolic link under the name is left as it is, and the failure is
+    // Refusal::AppearedMeanwhile (refusal.h).
+    [[nodiscard]] std::error_code Publish(ExistingFile existing = ExistingFile::Replace);
 
 private:
     std::error_code Flush();

@@ -14,6 +14,8 @@ public:
             return "Symbolic link to a file that does not exist";
         case Refusal::ForeignLinkInSharedFolder:
             return "Another user's symbolic link in a shared folder";
+        case Refusal::AppearedMeanwhile:
+            return "A file of this name appeared meanwhile and was kept";
         }
         return "Refused";
     }

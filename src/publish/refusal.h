@@ -14,6 +14,9 @@ enum class Refusal {
     // system's temporary folder), owned neither by the user nor by the folder's owner:
     // the kernel does not follow such a link for the user, and neither do we.
     ForeignLinkInSharedFolder,
+    // Without consent to replace, a file of the name appeared while ours was written
+    // (another run, another program): it is kept and ours is not written.
+    AppearedMeanwhile,
 };
 
 const std::error_category& RefusalCategory();

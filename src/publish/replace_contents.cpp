@@ -77,7 +77,7 @@ std::error_code WriteInPlace(const std::string& target, std::span<const std::uin
     if (!file.open()) return base::ErrnoCode(errno);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return base::ErrnoCode(errno);
-    if (!S_ISREG(info.st_mode)) return base::ErrnoCode(EINVAL);  // swapped for something else meanwhile
+    if (!S_ISREG(info.st_mode)) return base::ErrnoCode(ENODEV);  // swapped for something else meanwhile
     const auto size = static_cast<off_t>(bytes.size());
     if (size > 0) {
         // Room first, so that a full disk fails before an old byte is overwritten.
@@ -102,7 +102,7 @@ std::error_code ReplaceFileContents(const std::string& path, std::span<const std
         return WriteThroughTemporary(target.value(), bytes, nullptr);
     }
     if (S_ISDIR(old.st_mode)) return base::ErrnoCode(EISDIR);
-    if (!S_ISREG(old.st_mode)) return base::ErrnoCode(EINVAL);
+    if (!S_ISREG(old.st_mode)) return base::ErrnoCode(ENODEV);  // a pipe, a device, a socket
     // The file's own permission decides, not the folder's: renaming over a read-only
     // file would bypass it.
     if (::faccessat(AT_FDCWD, target.value().c_str(), W_OK, AT_EACCESS) != 0) return base::ErrnoCode(errno);

@@ -73,11 +73,33 @@ std::error_code TemporaryFile::Sync() {
 std::error_code TemporaryFile::RenameOver(const std::string& target) {
     if (path_.empty()) return base::ErrnoCode(EBADF);
     if (::rename(path_.c_str(), target.c_str()) != 0) return base::ErrnoCode(errno);
+    Placed();
+    return {};
+}
+
+void TemporaryFile::Placed() {
     path_.clear();
     // The file stands whole under its name; Sync has already seen any write error, so
     // what closing says no longer changes what the reader finds.
     fd_.Close();
-    return {};
+}
+
+std::error_code TemporaryFile::RenameToFreeName(const std::string& target) {
+    if (path_.empty()) return base::ErrnoCode(EBADF);
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        Placed();
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS) return base::ErrnoCode(errno);
+    if (::link(path_.c_str(), target.c_str()) == 0) {
+        ::unlink(path_.c_str());  // the file stands whole under its name either way
+        Placed();
+        return {};
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return base::ErrnoCode(errno);
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0) return base::ErrnoCode(EEXIST);
+    return RenameOver(target);
 }
 
 }  // namespace publish

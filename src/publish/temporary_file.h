@@ -46,9 +46,18 @@ public:
     // Renames the file over `target` while it is still locked, then lets it go. On
     // failure the file stays ours and the destructor removes it.
     [[nodiscard]] std::error_code RenameOver(const std::string& target);
+    // Renames the file to `target` only while nothing stands under that name, in one step
+    // (renameat2 with RENAME_NOREPLACE; where the file system lacks it, a hard link made
+    // under the name and then the temporary name removed), so that a file another program
+    // writes there meanwhile is never replaced: EEXIST when something stands there. Where
+    // the file system allows neither, the name is checked right before a plain rename.
+    // On failure the file stays ours, as with RenameOver.
+    [[nodiscard]] std::error_code RenameToFreeName(const std::string& target);
 
 private:
     TemporaryFile(FileDescriptor fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+    // Lets the file go once it stands under its name.
+    void Placed();
 
     FileDescriptor fd_;
     std::string path_;  // empty once renamed

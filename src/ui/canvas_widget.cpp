@@ -75,8 +75,6 @@ void CanvasWidget::setHandler(std::function<void(const core::CanvasEvent&)> hand
     setFocusPolicy(handler_ ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void CanvasWidget::setBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
-
 void CanvasWidget::imageChanged() {
     reductionStale_ = true;
     update();
@@ -111,7 +109,7 @@ void CanvasWidget::paintReduced(QPainter& painter) {
     painter.drawImage(QPointF(0, 0), wrapped);
 }
 
-bool CanvasWidget::accepting() const { return handler_ && !(busy_ && busy_()); }
+bool CanvasWidget::accepting() const { return static_cast<bool>(handler_); }
 
 core::CanvasEvent CanvasWidget::translate(core::CanvasEventKind kind, const QSinglePointEvent& event) const {
     core::CanvasEvent out;

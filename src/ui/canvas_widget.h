@@ -16,8 +16,8 @@
 
 #include <functional>
 
-#include "core/canvas_control.h"
-#include "core/view_mapping.h"
+#include "core/view/canvas_control.h"
+#include "core/view/view_mapping.h"
 #include "gfx/image.h"
 #include "gfx/reduced_view.h"
 
@@ -48,10 +48,6 @@ public:
     // As setControl, with the events handed to `handler` (the window records them as steps
     // of the look); an empty function ignores them.
     void setHandler(std::function<void(const core::CanvasEvent&)> handler);
-    // While `busy` returns true every pointer and wheel event is dropped unhandled, partial
-    // wheel turns included (the window sets this while a series is being written). An empty
-    // function means never busy.
-    void setBusy(std::function<bool()> busy);
 
 public slots:
     // Repaints from the image.
@@ -79,7 +75,6 @@ private:
     // The image changed since the reduction was last brought up to date.
     bool reductionStale_ = true;
     std::function<void(const core::CanvasEvent&)> handler_;
-    std::function<bool()> busy_;
     // Raw wheel delta not yet making a whole notch of 120 units.
     int wheelRemainder_ = 0;
 };

@@ -10,49 +10,45 @@
 #include <QWidget>
 
 #include <cstring>
+#include <vector>
+
+#include "core/look/settings_fields.h"
 
 namespace ui {
 namespace {
 
+// Controls of plain settings fields have no row unless the window adds something to the
+// field's own description (core/settings_fields.h).
 const ControlHelp Table[] = {
-    {"LoadImageButton", "Loads another picture; the look stays as it is", {"Ctrl+O", nullptr}},
-    {"FontCombo", "The label's font", {nullptr, nullptr}},
-    {"FontSizeSlider", "The font size in points; the wheel over the picture changes it too", {nullptr, nullptr}},
-    {"TextColorButton", "Chooses the text colour; Shift+click on the picture picks one from it", {nullptr, nullptr}},
-    {"BackNoneOption", "No backdrop behind the label", {nullptr, nullptr}},
-    {"BackBoxOption",
+    {"LoadImageButton", nullptr, "Loads another picture; the look stays as it is", {"Ctrl+O", nullptr}},
+    {"FontSizeSlider", nullptr, "The font size in points; the wheel over the picture changes it too", {nullptr, nullptr}},
+    {"TextColorButton", "Text colour", "Chooses the text colour; Shift+click on the picture picks one from it",
+     {nullptr, nullptr}},
+    {"BackNoneOption", "No backdrop", "No backdrop behind the label", {nullptr, nullptr}},
+    {"BackBoxOption", "Box backdrop",
      "A box of one colour behind the label; Ctrl+click on the picture, or its right-click menu, picks the colour",
      {nullptr, nullptr}},
-    {"BackOutlineOption",
+    {"BackOutlineOption", "Outline backdrop",
      "An outline of one colour around the letters; Alt+click on the picture, or its right-click menu, picks the "
      "colour",
      {nullptr, nullptr}},
-    {"BorderSlider", "The box's margin or the outline's width, 0 to 10 pixels; Ctrl+wheel over the picture changes it",
+    {"BorderSlider", nullptr,
+     "The box's margin or the outline's width, 0 to 10 pixels; Ctrl+wheel over the picture changes it",
      {nullptr, nullptr}},
-    {"AlphaSlider", "How solid the label is, from 0 (not drawn) to 255 (solid)", {nullptr, nullptr}},
-    {"AnchorCombo", "Which point of the label stands on the anchor point", {nullptr, nullptr}},
-    {"RangeStartSpin", "The first number of the series", {nullptr, nullptr}},
-    {"RangeStopSpin", "The last number of the series", {nullptr, nullptr}},
-    {"ZeroSlider", "The fewest digits a number has; shorter ones get leading zeros", {nullptr, nullptr}},
-    {"PreTextField", "Text before the number", {nullptr, nullptr}},
-    {"SufTextField", "Text after the number", {nullptr, nullptr}},
-    {"LastTextField", "The label of the series' last file, written after the numbers", {nullptr, nullptr}},
-    {"ExampleSlider", "Which label of the series the picture shows as the example", {nullptr, nullptr}},
-    {"FormatCombo", "The format of the files written", {nullptr, nullptr}},
-    {"SettingsLoadButton", "Reads the look from a settings file", {"Ctrl+Shift+O", nullptr}},
-    {"SettingsSaveButton", "Writes the look to a settings file", {"Ctrl+S", nullptr}},
-    {"HudCheckBox", "Shows the watched label and the duration badge over the example", {nullptr, nullptr}},
-    {"PreviewCanvas", "The example as a list of pictures shows it, reduced", {nullptr, nullptr}},
-    {"CreateButton", "Writes the series into the picture's folder; while it runs, stops it (so does Escape)",
+    {"ExampleSlider", "Example", "Which label of the series the picture shows as the example", {nullptr, nullptr}},
+    {"SettingsLoadButton", "Load settings", "Reads the look from a settings file", {"Ctrl+Shift+O", nullptr}},
+    {"SettingsSaveButton", "Save settings", "Writes the look to a settings file", {"Ctrl+S", nullptr}},
+    {"PreviewCanvas", "Preview", "The example as a list of pictures shows it, reduced", {nullptr, nullptr}},
+    {"CreateButton", nullptr, "Writes the series into the picture's folder; while it runs, stops it (so does Escape)",
      {"Ctrl+Return", "Ctrl+Enter"}},
-    {"AboutButton", "About this program", {"F1", nullptr}},
-    {"MainCanvas",
+    {"AboutButton", "About Stampello", "About this program", {"F1", nullptr}},
+    {"MainCanvas", "Picture",
      "Click or drag: place the label. Shift, Ctrl or Alt+click: pick the text, box or outline colour. "
      "Right-drag: move the label. Right-click: positions and colour picks. Wheel: font size; Ctrl+wheel: "
      "border. Arrow keys: move the label one pixel, with Shift ten",
      {nullptr, nullptr}},
-    {"Undo", "Takes back the last change to the look", {"Ctrl+Z", nullptr}},
-    {"Redo", "Does again the change last taken back", {"Ctrl+Shift+Z", "Ctrl+Y"}},
+    {"Undo", nullptr, "Takes back the last change to the look", {"Ctrl+Z", nullptr}},
+    {"Redo", nullptr, "Does again the change last taken back", {"Ctrl+Shift+Z", "Ctrl+Y"}},
 };
 
 }  // namespace
@@ -77,6 +73,29 @@ QString ToolTipOf(const ControlHelp& help) {
     const QString keys = KeysText(help);
     if (!keys.isEmpty()) tip += QStringLiteral(" (%1)").arg(keys);
     return tip;
+}
+
+QString ToolTipFor(const char* name) {
+    const ControlHelp* help = HelpFor(name);
+    const core::SettingsField* field = core::FieldByControl(name);
+    QString tip;
+    if (help != nullptr) {
+        tip = ToolTipOf(*help);
+    } else if (field != nullptr) {
+        tip = QString::fromUtf8(field->description);
+        if (!tip.isEmpty()) tip[0] = tip[0].toUpper();
+    }
+    if (field != nullptr) tip += QStringLiteral("\nSettings file: %1").arg(QString::fromLatin1(field->key));
+    return tip;
+}
+
+QString AccessibleNameFor(const char* name) {
+    if (const ControlHelp* help = HelpFor(name); help != nullptr && help->title != nullptr)
+        return QString::fromUtf8(help->title);
+    if (const core::SettingsField* field = core::FieldByControl(name); field != nullptr && field->controlName != nullptr &&
+                                                                       std::strcmp(field->controlName, name) == 0)
+        return QString::fromUtf8(field->title);
+    return QString();
 }
 
 namespace {
@@ -106,15 +125,22 @@ QString ToolTipWithEntry(const QComboBox& list) {
 }
 
 void ApplyControlHelp(QWidget& window) {
-    for (const ControlHelp& row : Table) {
-        auto* control = window.findChild<QWidget*>(QString::fromLatin1(row.name));
+    std::vector<const char*> names;
+    for (const ControlHelp& row : Table) names.push_back(row.name);
+    for (const core::SettingsField& field : core::SettingsFields())
+        if (field.controlName != nullptr && HelpFor(field.controlName) == nullptr) names.push_back(field.controlName);
+    for (const char* name : names) {
+        auto* control = window.findChild<QWidget*>(QString::fromLatin1(name));
         if (control == nullptr) continue;
-        const QString tip = ToolTipOf(row);
+        const QString tip = ToolTipFor(name);
         control->setToolTip(tip);
+        control->setAccessibleDescription(QString(tip).replace(QLatin1Char('\n'), QStringLiteral(". ")));
+        if (const QString title = AccessibleNameFor(name); !title.isEmpty()) control->setAccessibleName(title);
         if (auto* list = qobject_cast<QComboBox*>(control)) list->installEventFilter(new CurrentEntryTip(*list));
+        const ControlHelp* row = HelpFor(name);
         auto* button = qobject_cast<QAbstractButton*>(control);
-        if (button == nullptr) continue;
-        for (const char* key : row.keys) {
+        if (button == nullptr || row == nullptr) continue;
+        for (const char* key : row->keys) {
             if (key == nullptr) continue;
             auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), &window);
             QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);

@@ -28,11 +28,10 @@ QList<QKeySequence> KeysOf(const char* name) {
 }  // namespace
 
 LookEditing::LookEditing(QWidget& window, core::Settings& record, std::function<void()> showRecord,
-                         std::function<bool()> busy, Clock clock)
+                         Clock clock)
     : QObject(&window),
       record_(record),
       showRecord_(std::move(showRecord)),
-      busy_(std::move(busy)),
       clock_(std::move(clock)) {
     for (const auto& [name, act] : {std::pair{"Undo", &LookEditing::undo}, std::pair{"Redo", &LookEditing::redo}}) {
         for (const QKeySequence& key : KeysOf(name)) {
@@ -47,7 +46,6 @@ LookEditing::LookEditing(QWidget& window, core::Settings& record, std::function<
 }
 
 void LookEditing::change(const core::LookAction& action, const std::function<void()>& write) {
-    if (busy_()) return;
     const core::Settings before = record_;
     write();
     history_.Record(before, record_, action, clock_());
@@ -97,12 +95,10 @@ void LookEditing::restore(const core::Settings& record) {
 }
 
 void LookEditing::undo() {
-    if (busy_()) return;
     if (const std::optional<core::Settings> before = history_.Undo()) restore(*before);
 }
 
 void LookEditing::redo() {
-    if (busy_()) return;
     if (const std::optional<core::Settings> after = history_.Redo()) restore(*after);
 }
 

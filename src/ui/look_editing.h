@@ -5,10 +5,10 @@
 // come from the window's help table), also while a text field has the focus: the field's own
 // undo would make a step of its own.
 //
-// While the window is busy (a series being written) nothing is changed, recorded, undone or
-// redone. Showing an undone record raises no step: the history is paused meanwhile.
+// Showing an undone record raises no step: the history is paused meanwhile. (While a series
+// is being written no input reaches the window's handlers: ui/series_gate.h.)
 //
-// The window, the record and the two functions are not owned and must outlive this object,
+// The window, the record and the function are not owned and must outlive this object,
 // which is a child of the window.
 
 #include <QHash>
@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/canvas_control.h"
-#include "core/look_history.h"
-#include "core/settings.h"
+#include "core/view/canvas_control.h"
+#include "core/look/look_history.h"
+#include "core/look/settings.h"
 
 class QWidget;
 
@@ -31,13 +31,12 @@ class LookEditing : public QObject {
 public:
     using Clock = std::function<core::HistoryClock::time_point()>;
 
-    // `showRecord` shows the whole record in the controls and redraws; `busy` tells whether a
-    // series is being written.
+    // `showRecord` shows the whole record in the controls and redraws.
     LookEditing(QWidget& window, core::Settings& record, std::function<void()> showRecord,
-                std::function<bool()> busy, Clock clock = core::HistoryClock::now);
+                Clock clock = core::HistoryClock::now);
 
     // Runs `write`, which changes the record for `action`, and records the change as a step
-    // (or as part of the step before, as the history's rules say). Nothing while busy.
+    // (or as part of the step before, as the history's rules say).
     void change(const core::LookAction& action, const std::function<void()>& write);
 
     // What a control's own action is named in the history: `kind` in the place of `control`.
@@ -64,7 +63,6 @@ private:
 
     core::Settings& record_;
     std::function<void()> showRecord_;
-    std::function<bool()> busy_;
     Clock clock_;
     core::LookHistory history_;
     QHash<const QObject*, int> places_;

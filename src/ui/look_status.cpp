@@ -21,23 +21,13 @@ void LookStatus::update() {
     panel_.showLook(core::LiveLabelStatus(report), offer());
 }
 
-void LookStatus::pictureLoaded(core::PictureSize previous) {
-    const core::PictureSize now{studio_.picture.width(), studio_.picture.height()};
-    if (!designedOn_) designedOn_ = previous;
-    if (*designedOn_ == now) designedOn_.reset();
-}
-
 std::string LookStatus::offer() const {
-    if (!designedOn_) return {};
-    return "Scale the label to " + std::to_string(studio_.picture.width()) + " × " +
-           std::to_string(studio_.picture.height());
+    return core::ScaleOffer(studio_.settings, {studio_.picture.width(), studio_.picture.height()});
 }
 
 void LookStatus::takeOffer() {
-    if (!designedOn_) return;
-    const core::Settings scaled =
-        core::ScaledLook(studio_.settings, *designedOn_, {studio_.picture.width(), studio_.picture.height()});
-    designedOn_.reset();
+    if (offer().empty()) return;
+    const core::Settings scaled = scaling_.ScaledTo(studio_.settings, {studio_.picture.width(), studio_.picture.height()});
     if (applyLook_) applyLook_(scaled);
     update();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // How the look lies on the picture, said in the series panel's status line as the user
 // edits: the first problem of the live label check (core::LiveLabelCheck), nothing when
-// every label is whole. After "Load Image" brings a picture of another size, the line
-// offers to scale the label to it (core::ScaledLook, from the size the look was made on);
-// a click scales it, and an ignored offer leaves every value as it is.
+// every label is whole. When the look was made on a picture of another size than the one
+// shown (core/look_design.h), whatever brought the picture or the look, the line offers to
+// scale the label to it; a click scales it, and an ignored offer leaves every value as it is.
 //
 // The Studio and the panel are not owned and must outlive this object, a child of the
 // panel. A taken offer hands the scaled settings to `applyLook`, the window's one way of
@@ -14,8 +14,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/label_check.h"
-#include "core/look_scale.h"
+#include "core/series/label_check.h"
+#include "core/look/look_design.h"
 #include "ui/studio.h"
 
 namespace ui {
@@ -32,10 +32,6 @@ public:
     // the label's place or colours change.
     void update();
 
-    // A new picture has replaced one of `previous` size. Offers to scale the look from the
-    // size it was made on when the sizes differ; withdraws the offer when they agree.
-    void pictureLoaded(core::PictureSize previous);
-
     // The offer's words; empty when there is none.
     std::string offer() const;
 
@@ -46,8 +42,7 @@ private:
     SeriesPanel& panel_;
     std::function<void(const core::Settings&)> applyLook_;
     core::LiveLabelCheck check_;
-    // The size of the picture the look was made on, while the picture shown differs.
-    std::optional<core::PictureSize> designedOn_;
+    core::DesignScaling scaling_;
 };
 
 }  // namespace ui

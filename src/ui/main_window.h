@@ -5,17 +5,19 @@
 // objectName ("FontSizeSlider", "CreateButton", …); the geometry is absolute, in pixels of
 // the window's inner area, and the window has a fixed size that follows the picture.
 //
-// The window handles every control event: it writes the field, updates the value label
-// and asks the renderer for a redraw where the control affects the frame. Values the
+// The controls of plain fields bind from the table of settings fields (ui/field_controls.h);
+// the window handles the others' events. A change writes the field, updates the value label
+// and asks the renderer for a redraw. Values the
 // window sets itself raise no handler. The series and its "Create" button are the
-// SeriesPanel's; while a series is being written every handler, the canvas and the close
-// request do nothing. A picture that "Load Image" cannot read is reported and changes nothing.
+// SeriesPanel's; while a series is being written its gate keeps every input but "Stop" from
+// the handlers, and a close request closes the window once the series has stopped. A picture that "Load Image" cannot read is reported and changes nothing.
 // A picture file dropped on the window is loaded as "Load Image" loads one (ui/picture_drop.h).
 // Every change the user makes to the look can be undone (Ctrl+Z) and redone; every control
 // has a tooltip, and buttons have keys (ui/control_help.h).
 //
 // Closing the window writes the default settings file and emits finished(); ending the
-// program is the receiver's business.
+// program is the receiver's business. When that save fails the user may save elsewhere,
+// close without saving or keep the window (ui/save_at_close.h).
 //
 // The Studio, both choosers and the messages are not owned and must outlive the window.
 
@@ -26,29 +28,28 @@
 #include <string>
 #include <vector>
 
-#include "core/canvas_control.h"
-#include "core/colour_chooser.h"
-#include "core/frame_renderer.h"
-#include "core/look_history.h"
-#include "core/series_course.h"
-#include "core/user_messages.h"
+#include "base/result.h"
+#include "core/view/canvas_control.h"
+#include "core/look/colour_chooser.h"
+#include "core/render/frame_renderer.h"
+#include "core/look/look_history.h"
+#include "core/look/look_scale.h"
+#include "core/series/series_course.h"
+#include "core/words/user_messages.h"
 #include "io/file_chooser.h"
 #include "ui/studio.h"
 #include "ui/window_placement.h"
 
 class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-class QSpinBox;
 
 namespace ui {
 
 class CanvasWidget;
+class FieldControls;
 class LookEditing;
 class PositionMenu;
 class LookStatus;
@@ -79,9 +80,9 @@ public:
     // it ends whole on that area. Ends with a redraw.
     void RefitWindow();
 
-    // Reads a settings file into the record (a missing one changes nothing), shows every
-    // value in the controls and redraws.
-    void loadSettingsFile(const std::string& path);
+    // Reads a settings file into the record (one that cannot be read changes nothing and
+    // fails with the reason), shows every value in the controls and redraws.
+    base::Result<void> loadSettingsFile(const std::string& path);
 
     // Sets every control from the record without raising an event; a value outside a
     // control's range shows what the control can, while its value label shows the value.
@@ -96,17 +97,22 @@ public:
     // True while a series is being written.
     bool busy() const;
 
+    // True while a series is being written.
+
     // Says `text` on the status line above "Create" until the user's next action.
     void showStatus(const std::string& text);
 
     // The one way the window changes the look: runs `write`, which changes the settings record
     // for the user's `action`, and keeps the change in the history that Ctrl+Z undoes.
-    // Nothing while a series is being written.
     void changeLook(const core::LookAction& action, const std::function<void()>& write);
 
 signals:
-    // The default settings file has been written and the program should end.
+    // The default settings file has been written (or the user chose to close without it)
+    // and the program should end.
     void finished();
+    // The look may have changed: an action of the user went through changeLook(), or a step
+    // was undone or redone.
+    void lookChanged();
     // The renderer has drawn a new frame on the main canvas.
     void mainCanvasRedrawn();
 
@@ -119,24 +125,20 @@ private:
     FittedControls fittedControls();
     // The window's font, made small enough for every caption and value to read in full.
     void fitFontToCaptions();
-    // Connects `signal` of `sender` to `handler`, which runs only while no series is written.
+    // Connects `signal` of `sender` to `handler`.
     template <typename Sender, typename Signal, typename Handler>
     void handle(Sender* sender, Signal signal, Handler handler);
     // As handle(), for a handler that changes the look by a `kind` of action.
     template <typename Sender, typename Signal, typename Handler>
     void handle(Sender* sender, Signal signal, core::LookActionKind kind, Handler handler);
-    // As handle(), for a slider's moves: a drag of its handle is one step.
-    template <typename Handler>
-    void handleSlider(QSlider* slider, Handler handler);
 
+    core::PictureSize pictureSize() const;
     void loadImage();
     void saveSettingsAs();
     // Writes the settings file, telling the user when it could not be written, and why.
     void saveSettingsTo(const std::string& path);
     void loadSettingsFrom();
-    void shutDown();
 
-    void showSlider(QSlider* slider, QLabel* label, std::int64_t value);
     void showBackdropOption(std::int64_t bText);
 
     // core::CanvasView
@@ -149,6 +151,8 @@ private:
     // core::CanvasListener
     void mainCanvasChanged() override;
     void previewCanvasChanged() override;
+    // The canvases' accessible descriptions say where the label stands.
+    void describeCanvases();
 
     Studio& studio_;
     io::FileChooser& files_;
@@ -158,32 +162,14 @@ private:
     LookEditing* editing_ = nullptr;
     std::function<void()> openAbout_;
 
-    QPushButton* loadImageButton_ = nullptr;
-    QComboBox* fontCombo_ = nullptr;
-    QSlider* fontSizeSlider_ = nullptr;
-    QLabel* fontSizeLabel_ = nullptr;
+    // The controls of plain fields are FieldControls'; these have handlers of their own.
+    FieldControls* fields_ = nullptr;
     QPushButton* textColorButton_ = nullptr;
     QRadioButton* backNoneOption_ = nullptr;
     QRadioButton* backBoxOption_ = nullptr;
     QRadioButton* backOutlineOption_ = nullptr;
     QButtonGroup* backOptions_ = nullptr;
-    QSlider* borderSlider_ = nullptr;
-    QLabel* borderLabel_ = nullptr;
-    QSlider* alphaSlider_ = nullptr;
-    QLabel* alphaLabel_ = nullptr;
-    QComboBox* anchorCombo_ = nullptr;
-    QSpinBox* rangeStartSpin_ = nullptr;
-    QSpinBox* rangeStopSpin_ = nullptr;
-    QSlider* zeroSlider_ = nullptr;
-    QLabel* zeroLabel_ = nullptr;
-    QLineEdit* preTextField_ = nullptr;
-    QLineEdit* sufTextField_ = nullptr;
-    QLineEdit* lastTextField_ = nullptr;
     QSlider* exampleSlider_ = nullptr;
-    QComboBox* formatCombo_ = nullptr;
-    QPushButton* settingsLoadButton_ = nullptr;
-    QPushButton* settingsSaveButton_ = nullptr;
-    QCheckBox* hudCheckBox_ = nullptr;
     CanvasWidget* previewCanvas_ = nullptr;
     QPushButton* createButton_ = nullptr;
     QPushButton* aboutButton_ = nullptr;

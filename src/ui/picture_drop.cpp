@@ -32,18 +32,13 @@ bool PictureDrop::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
-            // Every drag is taken, so that a drop of the wrong thing can be told; none while
-            // a series is written, where the pointer shows that it cannot be dropped.
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (window_.busy())
-                drag->ignore();
-            else
-                drag->acceptProposedAction();
+            // Every drag is taken, so that a drop of the wrong thing can be told.
+            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
             return true;
         }
         case QEvent::Drop: {
             auto* dropped = static_cast<QDropEvent*>(event);
-            if (window_.busy() || dropped->mimeData() == nullptr) {
+            if (dropped->mimeData() == nullptr) {
                 dropped->ignore();
                 return true;
             }
@@ -65,7 +60,8 @@ void PictureDrop::drop(const QMimeData& data) {
         window_.showStatus("Only a picture file can be dropped here.");
         return;
     }
-    const io::PictureLoad load = io::LoadBasePictureFile(studio_.picture, urls.front().toLocalFile().toStdString());
+    const io::PictureLoad load = io::LoadBasePictureFile(studio_.picture, urls.front().toLocalFile().toStdString(),
+                                                          studio_.pictureReadWatch);
     if (load.result == io::PictureLoad::Result::Refused && load.refusal.kind == codec::DecodeError::Kind::NotAPicture) {
         // A file dropped by mistake is worth a line, not a dialog; its name is enough there.
         io::PictureLoad named = load;

@@ -3,7 +3,7 @@
 // chosen one, with the same checks and, when it cannot be read, the same message; the
 // window is then fitted to it. Anything else changes nothing and the status line says why:
 // several files ("one at a time"), no file at all (text, a web address), or a file that
-// holds no picture this program reads. While a series is written no drop is taken. Files
+// holds no picture this program reads. Files
 // dropped on a text field count as dropped on the window; text dropped there stays the
 // field's.
 //
@@ -13,7 +13,7 @@
 
 #include <QObject>
 
-#include "core/user_messages.h"
+#include "core/words/user_messages.h"
 #include "ui/studio.h"
 
 class QMimeData;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/canvas_control.h"
+#include "core/view/canvas_control.h"
 
 namespace ui {
 

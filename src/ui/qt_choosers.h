@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/colour_chooser.h"
+#include "core/look/colour_chooser.h"
 #include "io/file_chooser.h"
 
 class QWidget;

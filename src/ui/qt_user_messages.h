@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/user_messages.h"
+#include "core/words/user_messages.h"
 
 class QWidget;
 

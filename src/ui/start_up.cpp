@@ -16,8 +16,8 @@ std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& file
     io::RemoveSaveLeftovers(studio.defaultSettingsPath);
     for (;;) {
         const io::PictureLoad load =
-            named ? io::LoadBasePictureFile(studio.picture, *std::exchange(named, std::nullopt))
-                  : io::LoadBasePicture(studio.picture, files);
+            named ? io::LoadBasePictureFile(studio.picture, *std::exchange(named, std::nullopt), studio.pictureReadWatch)
+                  : io::LoadBasePicture(studio.picture, files, studio.pictureReadWatch);
         if (load.result == io::PictureLoad::Result::Cancelled) return nullptr;
         if (load.result == io::PictureLoad::Result::Loaded) break;
         messages.showError(io::PictureLoadFailureText(load));
@@ -31,7 +31,8 @@ std::unique_ptr<MainWindow> OpenMainWindow(Studio& studio, io::FileChooser& file
     auto window = std::make_unique<MainWindow>(studio, files, colours, messages);
     window->fillLists(gfx::InstalledFontList());
     window->RefitWindow();
-    window->loadSettingsFile(studio.defaultSettingsPath);  // redraws
+    // Before the first close there is no settings file to read: the defaults stand.
+    static_cast<void>(window->loadSettingsFile(studio.defaultSettingsPath));  // redraws
     return window;
 }
 

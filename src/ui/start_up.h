@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/colour_chooser.h"
-#include "core/user_messages.h"
+#include "core/look/colour_chooser.h"
+#include "core/words/user_messages.h"
 #include "io/file_chooser.h"
 #include "ui/main_window.h"
 #include "ui/studio.h"

@@ -7,9 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "core/base_picture.h"
-#include "core/frame_renderer.h"
-#include "core/settings.h"
+#include "core/render/base_picture.h"
+#include "core/render/frame_renderer.h"
+#include "core/look/settings.h"
+#include "io/base_picture_loader.h"
 
 namespace ui {
 
@@ -25,6 +26,9 @@ struct Studio {
     core::Settings settings;
     core::BasePicture picture;
     core::FrameRenderer renderer{settings, picture};
+    // Empty but in tests, which stand in there for another program changing a picture
+    // file while the window reads it.
+    io::PictureReadWatch pictureReadWatch;
 };
 
 }  // namespace ui

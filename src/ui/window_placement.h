@@ -4,7 +4,7 @@
 // caption and the two bottom buttons. Where the layout's window fits the screen this places
 // it exactly as the layout says.
 
-#include "core/window_fit.h"
+#include "core/view/window_fit.h"
 
 class QLabel;
 class QWidget;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/program_identity.h"
 #include "ui/dialog/layout_document.h"
 
 namespace about {
@@ -34,7 +35,7 @@ AboutParams Everything(const gfx::Image& logo) {
     AboutParams p;
     p.logo = &logo;
     p.program = "Stampello";
-    p.version = "Build 17";
+    p.version = base::ProgramBuild;
     p.comment = "22.08.2016";
     p.copyright = "by Quennel";
     p.website = "https://stampello.example.org";

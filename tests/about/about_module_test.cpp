@@ -162,28 +162,6 @@ TEST_F(AboutModuleTest, CloseRequestClosesOnlyTheDialog) {
     EXPECT_EQ(quitting, 0);
 }
 
-TEST_F(AboutModuleTest, NothingTakesEffectWhileTheSeriesIsWritten) {
-    bool busy = false;
-    module_.setBusy([&busy] { return busy; });
-    Open();
-    Button("license")->click();
-    busy = true;
-    Button("credit")->click();
-    Button("license")->click();
-    QMetaObject::invokeMethod(module_.dialog()->Control("lnkwebsite"), "clicked");
-    Button("okay")->click();
-    module_.dialog()->Window()->close();
-    ASSERT_NE(module_.dialog(), nullptr);
-    EXPECT_EQ(VisiblePage(), "conLicense");
-    EXPECT_EQ(module_.dialog()->State("credit"), 0);
-    EXPECT_EQ(module_.dialog()->State("license"), 1);
-    EXPECT_TRUE(opened_.empty());
-
-    busy = false;
-    Button("okay")->click();
-    EXPECT_EQ(module_.dialog(), nullptr);
-}
-
 TEST_F(AboutModuleTest, LinkOpensTheStoredAddressAndTheDialogStays) {
     params().website = "stampello.example.org/page";
     params().website_name = "shown text";

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "base/program_identity.h"
+
 namespace about {
 namespace {
 
@@ -49,7 +51,7 @@ TEST(ProgramAbout, ValuesAsTheProgramShowsThem) {
     EXPECT_EQ(params.title, "About ...");
     EXPECT_EQ(params.logo, &assets.logo);
     EXPECT_EQ(params.program, "Stampello");
-    EXPECT_EQ(params.version, "Build 17");
+    EXPECT_EQ(params.version, base::ProgramBuild);
     EXPECT_EQ(params.comment, "22.08.2016");
     EXPECT_NE(params.website.find("://"), std::string::npos);
     EXPECT_FALSE(params.website_name.empty());

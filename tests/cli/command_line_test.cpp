@@ -26,6 +26,7 @@ void PrintTo(const CommandLine& parsed, std::ostream* out) {
         if (request.format) *out << " format " << *request.format;
         if (request.outputDir) *out << " into " << *request.outputDir;
         if (request.force) *out << " force";
+        if (request.allowCut) *out << " allow cut";
         if (request.designSize) *out << " designed on " << request.designSize->width << "x" << request.designSize->height;
         if (request.desktopSettings) *out << " desktop";
     }
@@ -54,6 +55,12 @@ SeriesRequest WithFormat(std::int64_t format) {
 SeriesRequest DesignedOn(std::int64_t width, std::int64_t height) {
     SeriesRequest request = Pictures({"a.png"});
     request.designSize = core::PictureSize{width, height};
+    return request;
+}
+
+SeriesRequest AllowingCut() {
+    SeriesRequest request = Pictures({"a.png"});
+    request.allowCut = true;
     return request;
 }
 
@@ -149,6 +156,7 @@ const ParseCase kParseCases[] = {
     {"range_hexadecimal", {"--create", "a.png", "--range", "0x1-0x5"}, ErrorWith{"wants START-STOP"}},
 
     {"design_size", {"--create", "a.png", "--design-size", "1920x1080"}, CommandLine(DesignedOn(1920, 1080))},
+    {"allow_cut", {"--create", "a.png", "--allow-cut"}, CommandLine(AllowingCut())},
     {"design_size_capital_x", {"--create", "a.png", "--design-size=640X360"}, CommandLine(DesignedOn(640, 360))},
     {"design_size_largest", {"--create", "a.png", "--design-size", "1000000x1"}, CommandLine(DesignedOn(1000000, 1))},
     {"design_size_zero", {"--create", "a.png", "--design-size", "0x1080"}, ErrorWith{"each side lies within 1-1000000"}},

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/program_identity.h"
 #include "series_files.h"
 #include "support/temp_folder.h"
 
@@ -114,7 +115,12 @@ std::string LessSizes(std::string text) {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    ProgramTest() { clitest::WriteRampPicture(folder / "pic.png", 64, 36); }
+    // A label small enough to lie whole on the small picture, unless a test writes its own
+    // default settings file.
+    ProgramTest() {
+        clitest::WriteRampPicture(folder / "pic.png", 64, 36);
+        folder.Write("Stampello.ini", "FontSize = 8\r\n");
+    }
 
     TempFolder folder;
 };
@@ -148,7 +154,7 @@ TEST_F(ProgramTest, DesktopSeriesReadTheSettingsOfTheConfigurationFolder) {
     folder.Write("Stampello.ini", "RangeStop = 1\r\nLastText = Shell\r\n");
     TempFolder config;
     fs::create_directory(config.path() / "stampello");
-    config.Write("stampello/Stampello.ini", "RangeStop = 2\r\nLastText = Menu\r\n");
+    config.Write("stampello/Stampello.ini", "RangeStop = 2\r\nLastText = Menu\r\nFontSize = 8\r\n");
     Started program({"--create", "--desktop", "pic.png"}, folder.path(), false,
                     {"XDG_CONFIG_HOME=" + config.path().string()});
     ASSERT_EQ(program.Wait(), 0) << program.Err();
@@ -167,10 +173,7 @@ struct StatusCase {
 };
 
 // The label fits the 64 × 36 picture: no warning about it.
-class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {
-protected:
-    ProgramStatusTest() { folder.Write("Stampello.ini", "FontSize = 8\r\n"); }
-};
+class ProgramStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(ProgramStatusTest, Exits) {
     const StatusCase& c = GetParam();
@@ -190,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[1/2] pic.png: 2 files written\n[2/2] Cannot open \"gone.png\": No such file or directory.\n"},
         StatusCase{"usage_error", {"--create", "pic.png", "--format", "gif"}, 2, "", "stampello: --format \"gif\""},
         StatusCase{"no_picture", {"--create"}, 2, "", "stampello: --create needs at least one PICTURE"},
-        StatusCase{"version", {"--version"}, 0, "Stampello (Build 17)\n", ""}),
+        StatusCase{"version", {"--version"}, 0, std::string(base::ProgramName) + " (" + base::ProgramBuild + ")" + "\n", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Calls that would open the window, or have a mistake, end at once with status 2 and their
@@ -214,7 +217,7 @@ TEST_P(ProgramRefusesTest, WithStatusTwo) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(program.Err(), c.err);
     EXPECT_EQ(program.Out(), "");
-    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "")), (Names{"pic.png"}));
+    EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "pic")), (Names{"pic.png"}));
 }
 
 const std::string kNoDisplay =
@@ -231,6 +234,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"window_on_a_picture", {"pic.png"}, kNoDisplay},
                       RefusedCase{"window_with_qt_options", {"-style", "fusion", "--desktop", "pic.png"}, kNoDisplay}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A display that is named but cannot be reached is said in one line, before Qt could
+// abort, as a missing one is.
+TEST(ProgramDisplayTest, AnUnreachableDisplayIsSaidInOneLine) {
+    struct Case {
+        std::vector<std::string> environment;
+        std::string said;
+    };
+    const TempFolder folder;
+    const std::string tail = ", so the window cannot open; --create writes series without one.\n";
+    for (const Case& c : {Case{{"DISPLAY=:8471"}, "stampello: cannot reach the X display \":8471\"" + tail},
+                          Case{{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/nonexistent/stampello-wayland"},
+                               "stampello: cannot reach the Wayland display \"/nonexistent/stampello-wayland\"" + tail}}) {
+        SCOPED_TRACE(c.said);
+        Started program({"pic.png"}, folder.path(), false, c.environment);
+        const int status = program.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(program.Err(), c.said);
+        EXPECT_EQ(program.Out(), "");
+    }
+}
 
 // A PNG file that was written to its end.
 bool EndsWithIend(const std::vector<unsigned char>& png) {
@@ -265,6 +290,7 @@ TEST_P(ProgramSignalTest, StopsBetweenFramesAndEndsTheProgramByTheSignal) {
     EXPECT_NE(LessSizes(program.Err()).find(" written. The series was stopped.\n"), std::string::npos) << program.Err();
     auto files = FilesStartingWith(folder.path(), "");
     files.erase("pic.png");
+    files.erase("Stampello.ini");
     EXPECT_LT(files.size(), 100000u);
     EXPECT_FALSE(files.contains("pic.End.png"));
     for (const auto& [name, bytes] : files) {
@@ -308,7 +334,8 @@ TEST_F(ProgramTest, TwoRunsIntoOneFolderLoseNothing) {
     std::vector<std::string> args[2];
     Names expected;
     for (int run = 0; run < 2; ++run) {
-        args[run] = {"--create", "--range", "1-2", "--force", "--output-dir", folder / "out"};
+        // 16 × 9 pictures cut any label: written anyway.
+        args[run] = {"--create", "--range", "1-2", "--force", "--allow-cut", "--output-dir", folder / "out"};
         for (int i = 0; i < kPicturesEach; ++i) {
             const std::string name = std::string(1, static_cast<char>('a' + run)) + std::to_string(i);
             clitest::WriteRampPicture(folder / ("in/" + name + ".png"), 16, 9);

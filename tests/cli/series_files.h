@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/output_format.h"
+#include "core/series/output_format.h"
 #include "gfx/image.h"
 #include "support/temp_folder.h"
 

@@ -1,22 +1,27 @@
 #include "cli/series_runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/program_identity.h"
 #include "cli/command_line_main.h"
-#include "core/base_picture.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/output_names.h"
-#include "core/output_render.h"
+#include "core/render/base_picture.h"
+#include "core/series/batch_writer.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/output_names.h"
+#include "core/series/output_render.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 #include "series_files.h"
@@ -33,6 +38,11 @@ using testing_support::ReadText;
 using testing_support::TempFolder;
 using Names = std::vector<std::string>;
 
+ino_t InodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
 class CommandLineRunTest : public ::testing::Test {
 protected:
     // A 64 × 36 picture (or another size) in the folder; its path.
@@ -42,11 +52,18 @@ protected:
         return folder / name;
     }
 
-    int Run(const std::vector<std::string>& args, const RunOptions& options = {}) {
+    // Most pictures here are smaller than the default 80-point label, which their edges
+    // cut; a series of them allows it (--allow-cut after --create), as what these tests
+    // look at lies elsewhere. The tests of cut labels clear allowCut.
+    int Run(std::vector<std::string> args, const RunOptions& options = {}) {
         out.str("");
         err.str("");
+        const auto create = std::find(args.begin(), args.end(), "--create");
+        if (allowCut && create != args.end()) args.insert(create + 1, "--allow-cut");
         return RunCommandLine(args, out, err, options);
     }
+
+    bool allowCut = true;
 
     bool ErrHas(const std::string& part) const { return err.str().find(part) != std::string::npos; }
 
@@ -83,6 +100,52 @@ TEST_F(CommandLineRunTest, WritesTheSeriesBesideEachPicture) {
     EXPECT_EQ(out.str(), "");
 }
 
+// A picture whose labels an edge cuts fails as one whose labels fall outside it, and the
+// next picture is written; --allow-cut writes it with a warning.
+TEST_F(CommandLineRunTest, CutLabelsFailThePictureUnlessAllowed) {
+    struct Case {
+        const char* name;
+        const char* look;  // on a 640 × 360 picture
+        const char* label;
+        const char* edge;
+    };
+    const Case cases[] = {
+        {"left", "xText = 8\r\nyText = 180\r\n", "001", "left"},
+        {"right", "xText = 636\r\nyText = 180\r\n", "001", "right"},
+        {"top", "xText = 320\r\nyText = 4\r\n", "001", "top"},
+        {"bottom", "xText = 320\r\nyText = 356\r\n", "001", "bottom"},
+        {"last text only", "xText = 560\r\nyText = 180\r\nAnchor = 3\r\nLastText = The End of the Series\r\n",
+         "The End of the Series", "right"},
+        {"prefix only", "xText = 60\r\nyText = 180\r\nAnchor = 5\r\nPreText = Episode \r\n", "Episode 001",
+         "left"},
+    };
+    allowCut = false;
+    const std::string cut = Picture("cut.png", 640, 360);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string look = folder.Write("look.ini", std::string("FontSize = 20\r\n") + c.look);
+        const std::string said = std::string("\"") + c.label + "\" is cut at the " + c.edge + " edge";
+        EXPECT_EQ(Run({"--create", cut, "--settings", look, "--range", "1-2"}), ExitFailure);
+        EXPECT_TRUE(ErrHas("[1/1] " + cut + ": not written: " + said + " (")) << err.str();
+        EXPECT_TRUE(ErrHas("cut); --allow-cut writes it anyway\n")) << err.str();
+        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "cut.")), (Names{"cut.png"}));
+
+        EXPECT_EQ(Run({"--create", cut, "--settings", look, "--range", "1-2", "--allow-cut"}), ExitSuccess)
+            << err.str();
+        EXPECT_TRUE(ErrHas("[1/1] " + cut + ": warning: " + said + ".\n")) << err.str();
+        auto written = FilesStartingWith(folder.path(), "cut.");
+        written.erase("cut.png");
+        EXPECT_EQ(written.size(), 3u);
+        for (const auto& [name, bytes] : written) fs::remove(folder / name);
+    }
+    // The picture after one that failed is still written.
+    const std::string whole = Picture("whole.png", 1280, 720);
+    const std::string look = folder.Write("look.ini", "FontSize = 20\r\nxText = 636\r\nyText = 180\r\n");
+    EXPECT_EQ(Run({"--create", cut, whole, "--settings", look, "--range", "1-2"}), ExitFailure);
+    EXPECT_TRUE(ErrHas("[1/2] " + cut + ": not written: \"001\" is cut at the right edge (3 labels cut)")) << err.str();
+    EXPECT_TRUE(ErrHas("[2/2] " + whole + ": 3 files written")) << err.str();
+}
+
 TEST_F(CommandLineRunTest, AnOutputFolderGetsTheSameNames) {
     const std::string a = Picture("pictures/ep.final.png");
     fs::create_directory(folder / "out");
@@ -96,6 +159,18 @@ TEST_F(CommandLineRunTest, AnOutputFolderGetsTheSameNames) {
                   (Names{"ep.final.00007.jpg", "ep.final.00008.jpg", "ep.final.End.jpg"}));
         EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / "pictures", "")), (Names{"ep.final.png"}));
     }
+}
+
+TEST_F(CommandLineRunTest, AMissingOutputFolderIsMadeAndSaid) {
+    const std::string a = Picture("pictures/ep.png", 640, 360);
+    const std::string look = folder.Write("look.ini", "FontSize = 20\r\n");
+    const std::string made = folder / "out/new";
+    EXPECT_EQ(Run({"--create", a, "--settings", look, "--range=1-1", "--output-dir", made}), ExitSuccess) << err.str();
+    EXPECT_TRUE(err.str().starts_with("stampello: made the folder " + made + "\n")) << err.str();
+    EXPECT_EQ(NamesOf(FilesStartingWith(made, "")), (Names{"ep.00001.png", "ep.End.png"}));
+    // There now, it is only used.
+    EXPECT_EQ(Run({"--create", a, "--settings", look, "--range=1-1", "--output-dir", made, "--force"}), ExitSuccess);
+    EXPECT_FALSE(ErrHas("made the folder")) << err.str();
 }
 
 // The files the window writes for this picture and these settings: the frame renderer
@@ -152,6 +227,15 @@ TEST_P(SettingsOrderTest, GivesTheWindowsFiles) {
 }
 
 const std::string kBoxLook = "bText = 0\r\nAlpha = 100\r\nFontSize = 12\r\n";
+// A look made on a picture three times the size of the 64 × 36 one.
+const std::string kDesignedOnAThirdLarger = "xText = 96\r\nyText = 54\r\nRangeStop = 1\r\nDesignWidth = 192\r\nDesignHeight = 108\r\n";
+
+core::Settings ScaledToAThird() {
+    core::Settings s = Look(32, 18, 1, 1, 0);
+    s.FontSize = 4;
+    s.Border = 1;  // 2 / 3, rounded
+    return s;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsOrderTest,
@@ -162,6 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {}, Look(5, -3, 1, 2, 0)},
         SettingsCase{"options_win_over_the_file", kBoxLook + "RangeStart = 4\r\nRangeStop = 9\r\nFormat = 2\r\n",
                      {"--range", "0-1", "--format", "png"}, Look(32, 18, 0, 1, 0)},
+        SettingsCase{"the_recorded_design_size_scales_the_look", kBoxLook + kDesignedOnAThirdLarger, {},
+                     ScaledToAThird()},
+        SettingsCase{"the_design_size_option_wins_over_the_file",
+                     kBoxLook + "xText = 96\r\nyText = 54\r\nRangeStop = 1\r\nDesignWidth = 640\r\nDesignHeight = 360\r\n",
+                     {"--design-size", "192x108"}, ScaledToAThird()},
         SettingsCase{"a_file_without_keys_leaves_the_defaults", "; nothing here\n", {"--range", "1-1"},
                      [] {
                          core::Settings s;
@@ -171,6 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
                          return s;
                      }()}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CommandLineRunTest, TheSummarySaysWhenTheLookWasScaled) {
+    const std::string picture = Picture("pic.png");
+    const std::string designed = folder.Write("designed.ini", kBoxLook + kDesignedOnAThirdLarger);
+    EXPECT_EQ(Run({"--create", picture, "--settings", designed, "--force"}), ExitSuccess) << err.str();
+    EXPECT_TRUE(ErrHas(": 2 files written (the label scaled from 192 × 108)")) << err.str();
+    const std::string plain = folder.Write("plain.ini", kBoxLook + "RangeStop = 1\r\n");
+    EXPECT_EQ(Run({"--create", picture, "--settings", plain, "--force"}), ExitSuccess) << err.str();
+    EXPECT_FALSE(ErrHas("scaled")) << "no size recorded: " << err.str();
+}
 
 TEST_F(CommandLineRunTest, TheSettingsFileIsNeverWritten) {
     const std::string picture = Picture("pic.png");
@@ -199,6 +298,51 @@ TEST_F(CommandLineRunTest, ExistingFilesAreKeptWithoutForceAndReplacedWithIt) {
     EXPECT_NE(ReadText(folder / "a.00002.png"), "keep me");
 }
 
+// Two runs into one folder: the second starts while the first writes (the first's stop
+// question stands in for the moment) and writes two of the first's names first. Without
+// --force the first keeps them, names them and fails; with it, it replaces them.
+TEST_F(CommandLineRunTest, FilesAnotherRunWroteMeanwhileAreKeptWithoutForce) {
+    struct Case {
+        const char* label;
+        bool force;
+        int status;
+        bool kept;
+    };
+    for (const Case& c : {Case{"without force", false, ExitFailure, true}, Case{"with force", true, ExitSuccess, false}}) {
+        SCOPED_TRACE(c.label);
+        const std::string a = Picture(std::string(c.label) + "/a.png");
+        const std::string folderOfA = fs::path(a).parent_path().string();
+        std::ostringstream otherOut, otherErr;
+        int otherStatus = -1;
+        int asked = 0;
+        std::map<std::string, ino_t> theirs;
+        RunOptions options;
+        // Asked first before the picture starts, then before each frame: the other run
+        // comes after the first run found its names free.
+        options.stopRequested = [&] {
+            if (++asked == 2) {
+                const std::vector<std::string> other = {"--create", a, "--range", "2-2", "--allow-cut"};
+                otherStatus = RunCommandLine(other, otherOut, otherErr, RunOptions{});
+                for (const char* name : {"a.00002.png", "a.End.png"}) theirs[name] = InodeOf(folderOfA + "/" + name);
+            }
+            return false;
+        };
+        std::vector<std::string> args = {"--create", a, "--range", "1-3"};
+        if (c.force) args.push_back("--force");
+        EXPECT_EQ(Run(args, options), c.status) << err.str();
+        EXPECT_EQ(otherStatus, ExitSuccess) << otherErr.str();
+        for (const char* name : {"a.00002.png", "a.End.png"}) {
+            const std::string path = folderOfA + "/" + name;
+            ASSERT_NE(theirs[name], 0u) << name;
+            EXPECT_EQ(InodeOf(path) == theirs[name], c.kept) << name;
+            EXPECT_EQ(ErrHas("  " + path + ": A file of this name appeared meanwhile and was kept\n"), c.kept) << err.str();
+        }
+        EXPECT_EQ(ErrHas("[1/1] " + a + ": 2 of 4 files written, 2 failed"), c.kept) << err.str();
+        EXPECT_EQ(NamesOf(FilesStartingWith(folderOfA, "a.")),
+                  (Names{"a.00001.png", "a.00002.png", "a.00003.png", "a.End.png", "a.png"}));
+    }
+}
+
 TEST_F(CommandLineRunTest, ABadPictureIsNamedAndTheOthersAreStillDone) {
     const std::string good = Picture("good.png");
     const std::string text = folder.Write("notes.png", "not a picture");
@@ -210,12 +354,41 @@ TEST_F(CommandLineRunTest, ABadPictureIsNamedAndTheOthersAreStillDone) {
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "good.")), (Names{"good.00001.png", "good.End.png", "good.png"}));
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "last.")), (Names{"last.00001.png", "last.End.png", "last.png"}));
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "notes.")), (Names{"notes.png"}));
-    EXPECT_TRUE(ErrHas("[2/5] \"" + text + "\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.\n"))
+    EXPECT_TRUE(ErrHas("[2/5] \"" + text + "\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures.\n"))
         << err.str();
     EXPECT_TRUE(ErrHas("[3/5] Cannot open \"" + missing + "\": No such file or directory.\n")) << err.str();
     EXPECT_TRUE(ErrHas("[4/5] Cannot open \"" + folder / "folder.png" + "\": Is a directory.\n")) << err.str();
     EXPECT_TRUE(ErrHas("[5/5] " + last + ": 2 files written; the largest file is ")) << err.str();
     EXPECT_TRUE(ErrHas("stampello: 3 of 5 pictures failed\n")) << err.str();
+}
+
+// Another program shortening or rewriting a picture while it is read (the watch stands in
+// for it) makes that picture fail, named; the run goes on and ends with its summary.
+TEST_F(CommandLineRunTest, APictureChangedWhileItIsReadFailsAndTheRunGoesOn) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& path)> change;
+        const char* said;
+    };
+    const std::string other = Picture("other.png", 128, 72);  // larger: not cut short
+    const auto rewrite = [&](const std::string& path) { fs::copy_file(other, path, fs::copy_options::overwrite_existing); };
+    for (const Case& c : {Case{"truncated", [](const std::string& path) { fs::resize_file(path, 0); },
+                               ": it was cut short while it was read (another program changed it).\n"},
+                          Case{"rewritten", rewrite, ": it changed while it was read (another program wrote to it).\n"}}) {
+        SCOPED_TRACE(c.label);
+        const std::string first = Picture(std::string(c.label) + "/first.png");
+        const std::string changing = Picture(std::string(c.label) + "/changing.png");
+        const std::string third = Picture(std::string(c.label) + "/third.png");
+        RunOptions options;
+        options.pictureReadWatch = [&](const std::string& path, std::uint64_t bytesRead) {
+            if (path == changing && bytesRead == 0) c.change(path);
+        };
+        EXPECT_EQ(Run({"--create", first, changing, third, "--range", "1-1"}, options), ExitFailure);
+        EXPECT_TRUE(ErrHas("[2/3] Cannot read \"" + changing + "\"" + c.said)) << err.str();
+        EXPECT_TRUE(ErrHas("[3/3] " + third + ": 2 files written")) << err.str();
+        EXPECT_TRUE(ErrHas("stampello: 1 of 3 pictures failed\n")) << err.str();
+        EXPECT_EQ(NamesOf(FilesStartingWith(folder.path() / c.label, "changing.")), (Names{"changing.png"}));
+    }
 }
 
 // A refused picture is told with the decoder's reason, worded as the window words it.
@@ -330,6 +503,7 @@ TEST_P(RunRefusalTest, TellsOnceAndTouchesNothing) {
     const RunRefusal& c = GetParam();
     const std::string picture = Picture("pic.png");
     folder.Write("a-file", "x");
+    ASSERT_EQ(::mkfifo((folder / "pipe.ini").c_str(), 0600), 0);  // no writer: reading it must not wait
     std::vector<std::string> args = {"--create", picture, picture};
     if (!c.settingsText.empty()) args.insert(args.end(), {"--settings", folder.Write("look.ini", c.settingsText)});
     for (const std::string& option : c.options) args.push_back(InFolder(option, folder.path()));
@@ -345,15 +519,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot read the settings file /no/such/look.ini: No such file or directory"},
         RunRefusal{"settings_file_is_a_folder", "", {"--settings", "FOLDER"},
                    "cannot read the settings file FOLDER: Is a directory"},
+        RunRefusal{"settings_file_is_a_pipe", "", {"--settings", "FOLDER/pipe.ini"},
+                   "cannot read the settings file FOLDER/pipe.ini: Is not a regular file"},
+        RunRefusal{"settings_file_is_a_device", "", {"--settings", "/dev/zero"},
+                   "cannot read the settings file /dev/zero: Is not a regular file"},
         RunRefusal{"format_without_picture_format", "Format = 7\r\n", {},
-                   "nothing to write: the format (number 7) has no writer"},
+                   "FOLDER/look.ini: Format 7 is outside 0 … 4: no file is written.\n"
+                   "stampello: nothing to write: the format (number 7) has no writer"},
         RunRefusal{"range_past_itself", "RangeStart = 60\r\nRangeStop = 50\r\n", {},
                    "nothing to write: the range 60 to 50 is empty (its start may be at most one above its end)"},
         RunRefusal{"no_number_and_no_last_text", "RangeStart = 6\r\nRangeStop = 5\r\nLastText = a/b\r\n", {},
                    "nothing to write: the range 6 to 5 holds no number from 0 to 99999, and the last text \"a/b\" "
                    "cannot be part of a file name"},
-        RunRefusal{"missing_output_folder", "", {"--output-dir", "/no/such/folder"},
-                   "cannot write into /no/such/folder: No such file or directory"},
+        RunRefusal{"output_folder_that_cannot_be_made", "", {"--output-dir", "FOLDER/a-file/sub"},
+                   "cannot write into FOLDER/a-file/sub: Not a directory"},
         RunRefusal{"output_folder_is_a_file", "", {"--output-dir", "FOLDER/a-file"},
                    "cannot write into FOLDER/a-file: not a folder"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -369,7 +548,7 @@ TEST_F(CommandLineRunTest, UsageErrorsExitWithTwoAndWriteNothing) {
 
 TEST_F(CommandLineRunTest, VersionIsTheAboutDialogsNameAndBuild) {
     EXPECT_EQ(Run({"--version"}), ExitSuccess);
-    EXPECT_EQ(out.str(), "Stampello (Build 17)\n");
+    EXPECT_EQ(out.str(), std::string(base::ProgramName) + " (" + base::ProgramBuild + ")" + "\n");
     EXPECT_EQ(err.str(), "");
 }
 
@@ -390,8 +569,11 @@ TEST_F(CommandLineRunTest, HelpListsEveryKeyOfTheSettingsFile) {
         if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ')
             listed.push_back(line.substr(2, line.find(' ', 2) - 2));
     }
-    const std::span<const std::string_view> keys = io::SettingsKeys();
-    EXPECT_EQ(listed, std::vector<std::string>(keys.begin(), keys.end()));
+    const std::vector<std::string_view> keys = io::SettingsKeys();
+    const std::vector<std::string_view> ours = io::OwnKeys();
+    std::vector<std::string> expected(keys.begin(), keys.end());
+    expected.insert(expected.end(), ours.begin(), ours.end());
+    EXPECT_EQ(listed, expected);
     EXPECT_EQ(keys.size(), 17u);
 }
 

@@ -1,29 +1,19 @@
 // The same picture and settings file through the window's "Create" and through the
 // command line give the same files, byte for byte. The window runs on Qt's offscreen
 // platform, whose screen has the standard 96 DPI the command line assumes.
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "cli/command_line_main.h"
-#include "series_files.h"
-#include "support/scripted_messages.h"
-#include "support/temp_folder.h"
-#include "ui/scripted_choosers.h"
-#include "ui/start_up.h"
-#include "ui/studio.h"
+#include "window_series.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using clitest::FilesStartingWith;
-using clitest::NamesOf;
+using clitest::CreateInTheWindow;
+using clitest::CreateWithTheCommandLine;
+using clitest::ExpectTheSameFiles;
 
 struct Look {
     const char* label;
@@ -34,33 +24,6 @@ struct Look {
 };
 
 class WindowAndCommandLineTest : public ::testing::TestWithParam<Look> {};
-
-// Opens the window on `picture` with `windowSettings` as its default settings file and
-// clicks "Create", as a user would; the window's messages are handed back.
-void CreateInTheWindow(const std::string& windowSettings, const std::string& picture,
-                       testing_support::ScriptedMessages& messages) {
-    ui::Studio studio(windowSettings);
-    uitest::ScriptedFileChooser files;
-    files.answers = {picture};
-    uitest::ScriptedColourChooser colours;
-    const auto window = ui::OpenMainWindow(studio, files, colours, messages);
-    ASSERT_NE(window, nullptr);
-    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96.0);
-    auto* create = window->findChild<QPushButton*>(QStringLiteral("CreateButton"));
-    ASSERT_NE(create, nullptr);
-    create->click();
-}
-
-// The files "clip." + … the window wrote in `folder`/window and the command line in
-// `folder`/cli: as many as `expected`, the same names and the same bytes.
-void ExpectTheSameFiles(const testing_support::TempFolder& folder, std::size_t expected) {
-    auto byWindow = FilesStartingWith(folder.path() / "window", "clip.");
-    byWindow.erase("clip.png");
-    const auto byCommandLine = FilesStartingWith(folder.path() / "cli", "clip.");
-    EXPECT_EQ(byWindow.size(), expected);
-    ASSERT_EQ(NamesOf(byCommandLine), NamesOf(byWindow));
-    for (const auto& [name, bytes] : byWindow) EXPECT_TRUE(byCommandLine.at(name) == bytes) << name;
-}
 
 TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
     const Look& look = GetParam();
@@ -73,12 +36,12 @@ TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
     // The window reads its default settings file at start-up: the same look.
     folder.Write("window/Stampello.ini", look.settingsText);
 
+    // The default 80-point label is taller than the picture: both write it anyway.
     testing_support::ScriptedMessages messages;
+    messages.answers = {true};
     ASSERT_NO_FATAL_FAILURE(CreateInTheWindow(folder / "window/Stampello.ini", picture, messages));
 
-    const std::vector<std::string> args = {"--create", picture, "--settings", settingsFile, "--output-dir", folder / "cli"};
-    std::ostringstream out, err;
-    ASSERT_EQ(cli::RunCommandLine(args, out, err, {}), cli::ExitSuccess) << err.str();
+    ASSERT_NO_FATAL_FAILURE(CreateWithTheCommandLine(folder, picture, settingsFile, {"--allow-cut"}));
 
     ExpectTheSameFiles(folder, look.files);
     EXPECT_TRUE(messages.errors.empty());
@@ -101,10 +64,7 @@ TEST(DesignSize, TheCommandLineScalesAsTheWindowWouldBeSet) {
     testing_support::ScriptedMessages messages;
     ASSERT_NO_FATAL_FAILURE(CreateInTheWindow(folder / "window/Stampello.ini", picture, messages));
 
-    const std::vector<std::string> args = {"--create", picture, "--settings", look, "--design-size", "1920x1080",
-                                           "--output-dir", folder / "cli"};
-    std::ostringstream out, err;
-    ASSERT_EQ(cli::RunCommandLine(args, out, err, {}), cli::ExitSuccess) << err.str();
+    ASSERT_NO_FATAL_FAILURE(CreateWithTheCommandLine(folder, picture, look, {"--design-size", "1920x1080"}));
     ExpectTheSameFiles(folder, 4);
 }
 

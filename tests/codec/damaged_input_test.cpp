@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "codec/decode_picture.h"
 #include "codec/picture_builders.h"
+#include "decode_refusal.h"
 
 namespace {
 
@@ -52,6 +55,10 @@ const std::vector<std::uint8_t> Palette2{0, 0, 0, 0, 255, 255, 255, 0};
 
 using Kind = codec::DecodeError::Kind;
 using Limit = codec::DecodeError::Limit;
+using codectest::Damaged;
+using codectest::NotAPicture;
+using codectest::TooLarge;
+using codectest::Unsupported;
 
 struct DamagedCase {
     const char* label;
@@ -59,25 +66,11 @@ struct DamagedCase {
     codec::DecodeError reason;
 };
 
-codec::DecodeError NotAPicture() { return {}; }
-codec::DecodeError Damaged(const char* where) { return codec::DecodeError::Damaged(where); }
-codec::DecodeError Unsupported(const char* which) { return codec::DecodeError::Unsupported(which); }
-codec::DecodeError TooLarge(std::int64_t width, std::int64_t height, Limit limit) {
-    return {Kind::TooLarge, "", width, height, limit};
-}
 
 class Refused : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(Refused, GivesNoPictureAndSaysWhy) {
-    const codec::Decoded decoded = codec::DecodePicture(GetParam().bytes);
-    ASSERT_FALSE(decoded.ok());
-    const codec::DecodeError& got = decoded.error();
-    const codec::DecodeError& expected = GetParam().reason;
-    EXPECT_EQ(got.kind, expected.kind);
-    EXPECT_EQ(got.where, expected.where);
-    EXPECT_EQ(got.width, expected.width);
-    EXPECT_EQ(got.height, expected.height);
-    EXPECT_EQ(got.limit, expected.limit);
+    codectest::ExpectRefused(GetParam().bytes, GetParam().reason);
 }
 
 Bytes CutTo(Bytes bytes, std::size_t length) {
@@ -113,11 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, Refused,
     ::testing::Values(
         DamagedCase{"empty", {}, NotAPicture()}, DamagedCase{"oneByte", {0xFF}, NotAPicture()},
-        DamagedCase{"tiffLittleEndian", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0}, NotAPicture()},
-        DamagedCase{"tiffBigEndian", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0}, NotAPicture()},
-        DamagedCase{"tgaTrueColour", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3}, NotAPicture()},
-        DamagedCase{"tgaRunLength", {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0x80, 1, 2, 3},
-                    NotAPicture()},
+        DamagedCase{"tiffLittleEndian", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0}, Damaged("TIFF directory")},
+        DamagedCase{"tiffBigEndian", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0}, Damaged("TIFF directory")},
         DamagedCase{"tgaColourMappedLooksLikeAnIcon", {0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 1, 0, 1, 0, 8, 0, 0},
                     Damaged("ICO directory")},
         DamagedCase{"bmpZeroWidth", EncodeBmp({40, 0, 1, 24, 0, 0, {}, {}, {}}), Damaged("BMP header")},
@@ -194,20 +184,46 @@ TEST(DamagedInput, EveryTruncationFailsCleanlyOrKeepsTheSize) {
     }
 }
 
-// Inputs that once broke a decoder, kept so they stay harmless.
+// What decoding gave, in words a test can compare: the refusal's kind and place, or the
+// picture's size.
+std::string Outcome(const codec::Decoded& decoded) {
+    if (decoded) {
+        const gfx::Image& image = decoded.value();
+        return std::to_string(image.width()) + " x " + std::to_string(image.height()) + " x " +
+               std::to_string(image.channels());
+    }
+    const codec::DecodeError& error = decoded.error();
+    static const char* const kKinds[] = {"not a picture", "damaged", "too large", "unsupported"};
+    return std::string(kKinds[static_cast<int>(error.kind)]) + (error.where.empty() ? "" : ": " + error.where);
+}
+
+// Inputs that once broke a decoder, kept so they stay harmless: each gives the outcome
+// pinned for it, the same bytes on a second decode (a read of memory never written would
+// show as a difference), and a kept input without a pinned outcome fails.
 TEST(DamagedInput, KeptCrashersDecodeSafely) {
+    const std::map<std::string, std::string> pinned = {
+        {"pixel_offset_inside_header.bmp", "2 x 2 x 3"},
+        {"rle8_delta_past_bottom.bmp", "4 x 4 x 3"},
+    };
     const std::filesystem::path folder = std::filesystem::path(STAMPELLO_FIXTURES) / "codec" / "crashers";
     ASSERT_TRUE(std::filesystem::is_directory(folder));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         const codec::Decoded decoded = codec::DecodePicture(bytes);
-        EXPECT_TRUE(!decoded || (decoded.value().width() <= 16384 && decoded.value().height() <= 16384))
-            << entry.path();
+        const auto expected = pinned.find(name);
+        ASSERT_NE(expected, pinned.end()) << name << " has no pinned outcome; it gave " << Outcome(decoded);
+        EXPECT_EQ(Outcome(decoded), expected->second) << name;
+        const codec::Decoded again = codec::DecodePicture(bytes);
+        EXPECT_EQ(Outcome(again), Outcome(decoded)) << name;
+        if (decoded && again) {
+            EXPECT_EQ(decoded.value(), again.value()) << name;
+        }
         ++files;
     }
-    EXPECT_GT(files, 0);
+    EXPECT_EQ(files, static_cast<int>(pinned.size())) << "every pinned input is kept";
 }
 
 }  // namespace

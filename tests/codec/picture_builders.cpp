@@ -357,6 +357,71 @@ Bytes EncodeIco(const std::vector<IconEntry>& entries) {
     return out;
 }
 
+Bytes EncodeTga(const TgaLayout& layout) {
+    Bytes out;
+    const bool hasMap = layout.mapEntryBits != 0;
+    const int entryBytes = (layout.mapEntryBits + 7) / 8;
+    out.push_back(0);  // no identification field
+    out.push_back(hasMap ? 1 : 0);
+    out.push_back(static_cast<std::uint8_t>(layout.imageType));
+    PutLe16(out, static_cast<std::uint32_t>(layout.mapFirst));
+    PutLe16(out, hasMap ? static_cast<std::uint32_t>(layout.map.size() / static_cast<std::size_t>(entryBytes)) : 0);
+    out.push_back(static_cast<std::uint8_t>(layout.mapEntryBits));
+    PutLe32(out, 0);  // the picture's place on a screen
+    PutLe16(out, static_cast<std::uint32_t>(layout.width));
+    PutLe16(out, static_cast<std::uint32_t>(layout.height));
+    out.push_back(static_cast<std::uint8_t>(layout.pixelBits));
+    out.push_back(static_cast<std::uint8_t>(layout.descriptor));
+    out.insert(out.end(), layout.map.begin(), layout.map.end());
+    out.insert(out.end(), layout.pixels.begin(), layout.pixels.end());
+    return out;
+}
+
+Bytes EncodeTiff(const std::vector<TiffTag>& tags, const Bytes& pixels) {
+    std::vector<TiffTag> all = tags;
+    const std::uint32_t entries = static_cast<std::uint32_t>(all.size() + 2);
+    const std::uint32_t pixelOffset = 8 + 2 + entries * 12 + 4;
+    all.push_back({273, pixelOffset});
+    all.push_back({279, static_cast<std::uint32_t>(pixels.size())});
+    std::sort(all.begin(), all.end(), [](const TiffTag& a, const TiffTag& b) { return a.tag < b.tag; });
+    Bytes out = {'I', 'I', 42, 0};
+    PutLe32(out, 8);
+    PutLe16(out, entries);
+    for (const TiffTag& t : all) {
+        const bool isLong = t.value > 0xFFFF || t.tag == 273 || t.tag == 279;
+        PutLe16(out, t.tag);
+        PutLe16(out, isLong ? 4 : 3);
+        PutLe32(out, 1);
+        if (isLong) {
+            PutLe32(out, t.value);
+        } else {
+            PutLe16(out, t.value);
+            PutLe16(out, 0);
+        }
+    }
+    PutLe32(out, 0);  // no further directory
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+Bytes EncodeTinyGif(int width, int height, int imageWidth, int imageHeight, bool colourTable) {
+    Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+    PutLe16(out, static_cast<std::uint32_t>(width));
+    PutLe16(out, static_cast<std::uint32_t>(height));
+    out.push_back(colourTable ? 0x80 : 0x00);  // a table of 2 entries, or none
+    out.push_back(0);
+    out.push_back(0);
+    if (colourTable) out.insert(out.end(), {0, 0, 0, 255, 255, 255});
+    out.push_back(0x2C);
+    PutLe32(out, 0);  // left, top
+    PutLe16(out, static_cast<std::uint32_t>(imageWidth));
+    PutLe16(out, static_cast<std::uint32_t>(imageHeight));
+    out.push_back(0);
+    // Codes of 3 bits, first bit lowest: clear (4), index 1, end (5).
+    out.insert(out.end(), {2, 2, 0x4C, 0x01, 0, 0x3B});
+    return out;
+}
+
 std::vector<std::pair<std::string, Bytes>> SeedPictures() {
     std::vector<std::pair<std::string, Bytes>> seeds;
     std::vector<std::uint16_t> rgba;

@@ -78,6 +78,35 @@ struct IconEntry {
 };
 Bytes EncodeIco(const std::vector<IconEntry>& entries);
 
+// A TGA file: the 18-byte header from the fields given, then the colour map and the pixel
+// data exactly as given (already run-length encoded for types 9 to 11).
+struct TgaLayout {
+    int imageType = 2;  // 1 colour-mapped, 2 true colour, 3 grey; +8 run-length encoded
+    int width = 1;
+    int height = 1;
+    int pixelBits = 24;
+    int descriptor = 0;  // alpha bits, 0x10 right to left, 0x20 top row first
+    int mapFirst = 0;
+    int mapEntryBits = 0;  // 0: no colour map
+    Bytes map;             // the entries as stored
+    Bytes pixels;
+};
+Bytes EncodeTga(const TgaLayout& layout);
+
+// A little-endian TIFF of one uncompressed strip: the directory holds the given tags (tag,
+// value; each a single SHORT or LONG by its size) besides the strip's offset and byte
+// count, which point at `pixels` after the directory.
+struct TiffTag {
+    std::uint16_t tag;
+    std::uint32_t value;
+};
+Bytes EncodeTiff(const std::vector<TiffTag>& tags, const Bytes& pixels);
+
+// A GIF89a of `width` × `height` whose one image of 1 × 1 pixel (colour 1) sits at the
+// top left; with `colourTable` a global table of black and white, else none. The sizes
+// are stored as given.
+Bytes EncodeTinyGif(int width, int height, int imageWidth, int imageHeight, bool colourTable);
+
 // A small example of each format, for seeding the fuzzer: file name → bytes.
 std::vector<std::pair<std::string, Bytes>> SeedPictures();
 

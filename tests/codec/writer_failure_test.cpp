@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <new>
 
 #include "base/result.h"
 #include "codec/jpeg_writer.h"
 #include "codec/png_writer.h"
+#include "support/noise_image.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -61,6 +63,22 @@ TEST_P(WriterFailure, DiskFullMidFileKeepsTheOldFile) {
         return base::ErrnoCode(ENOSPC);
     };
     EXPECT_EQ(Write(SmallPicture(), path, halfThenFull), base::ErrnoCode(ENOSPC));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pic"});
+    EXPECT_EQ(ReadText(path), "old picture");
+}
+
+// A write that throws (memory running out) reaches the caller as that exception, passing
+// no C library on its way out, and the old file of that name stays.
+TEST_P(WriterFailure, AThrowingWriteReachesTheCallerAndKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder.Write("out.pic", "old picture");
+    const auto throwing = [](const std::string&, int, std::span<const std::uint8_t>) -> std::error_code {
+        throw std::bad_alloc();
+    };
+    // Noise compresses to more than the file's buffer: the encoder's output is handed on
+    // while it runs, from inside the JPEG library's callback.
+    const gfx::Image large = testing_support::Noise(640, 480, 3, 25);
+    EXPECT_THROW(static_cast<void>(Write(large, path, throwing)), std::bad_alloc);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pic"});
     EXPECT_EQ(ReadText(path), "old picture");
 }

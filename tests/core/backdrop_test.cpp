@@ -1,4 +1,4 @@
-#include "core/backdrop.h"
+#include "core/look/backdrop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/batch_writer.h"
+#include "core/series/batch_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -16,8 +17,9 @@
 #include "base/result.h"
 #include "codec/jpeg_writer.h"
 #include "codec/png_writer.h"
-#include "core/output_names.h"
+#include "core/series/output_names.h"
 #include "support/png_inspect.h"
+#include "publish/refusal.h"
 #include "support/temp_folder.h"
 
 namespace core {
@@ -110,8 +112,12 @@ protected:
         SeriesHooks hooks;
         hooks.drainEvents = [this] { ++drains; };
         hooks.fileDone = [this](const FileOutcome& outcome) { outcomes.push_back(outcome); };
+        if (replacing) hooks.mayReplace = [](const std::string&) { return true; };
         return WriteSeries(settings, OutputBase(Clips(pictureName)), renderer.callback(), hooks, GetParam(), writeBytes);
     }
+
+    // Whether Run may replace what stands under the series' names, as after "Replace".
+    bool replacing = false;
 
     // Fails every write to files whose name ends in `name` with `error`, after writing
     // half the bytes it was given.
@@ -315,41 +321,60 @@ TEST_P(BatchWriterTest, FullDiskEndsTheSeries) {
     EXPECT_EQ(Written(), written) << "nothing else is left in the folder";
 }
 
-// A writer that fails halfway through file 2 leaves the old file 2 as it was, reports
-// the system's reason, and the series goes on.
-TEST_P(BatchWriterTest, WriteFailingMidFileKeepsTheOldFile) {
-    const std::string old = root.Write("clips/ep.00002.png", "the old picture");
-    FailWritesTo("ep.00002.png", EIO);
-    const SeriesReport report = Run(Range(1, 3));
-    EXPECT_EQ(testing_support::ReadText(old), "the old picture");
-    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}));
-    EXPECT_EQ(report.written, 3);
-    EXPECT_FALSE(report.abortError);
-    ASSERT_EQ(outcomes.size(), 4u);
-    EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
-    EXPECT_EQ(outcomes[1].error, std::errc::io_error);
-    EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
-}
-
-// An encoder that throws (here out of memory on the second file, std::bad_alloc as a
-// very large frame would) fails that file with the reason; the series goes on, leaves no
-// temporary file, and every thread of the pool is joined before WriteSeries returns.
-TEST_P(BatchWriterTest, EncoderThatThrowsFailsItsFileOnly) {
-    const std::string old = root.Write("clips/ep.00002.png", "the old picture");
-    writeBytes = [](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+// A file that cannot be written fails alone: a writer failing halfway through file 2, or
+// an encoder throwing there (out of memory, std::bad_alloc as a very large frame would).
+// The old file 2 stays as it was, the file's outcome gives the reason, the series goes on
+// and leaves no temporary file, and every thread of the pool is joined before WriteSeries
+// returns.
+TEST_P(BatchWriterTest, AFileThatCannotBeWrittenFailsAlone) {
+    const auto throwOnSecond = [](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
         if (target.ends_with("ep.00002.png")) throw std::bad_alloc();
         return publish::WriteToFile(target, fd, bytes);
     };
+    const struct {
+        const char* label;
+        std::function<void()> breakFileTwo;
+        std::errc reason;
+    } cases[] = {
+        {"write failing mid-file", [this] { FailWritesTo("ep.00002.png", EIO); }, std::errc::io_error},
+        {"encoder throwing", [&] { writeBytes = throwOnSecond; }, std::errc::not_enough_memory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(Clips());
+        std::filesystem::create_directory(Clips());
+        outcomes.clear();
+        const std::string old = root.Write("clips/ep.00002.png", "the old picture");
+        c.breakFileTwo();
+        const SeriesReport report = Run(Range(1, 3));
+        EXPECT_EQ(testing_support::ReadText(old), "the old picture");
+        EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}))
+            << "no temporary file is left";
+        EXPECT_EQ(report.written, 3);
+        EXPECT_EQ(report.failed, 1);
+        EXPECT_FALSE(report.abortError);
+        ASSERT_EQ(outcomes.size(), 4u);
+        EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
+        EXPECT_EQ(outcomes[1].error, c.reason);
+        EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
+    }
+}
+
+// Without consent, a link or a file under a name of the series is kept, and that file of
+// the series fails, leaving nothing behind.
+TEST_P(BatchWriterTest, WithoutConsentWhatStandsUnderANameIsKept) {
+    const std::string outside = root.Write("outside.png", "not the series'");
+    std::filesystem::create_symlink(outside, Clips("ep.00002.png"));
+    root.Write("clips/ep.End.png", "theirs");
     const SeriesReport report = Run(Range(1, 3));
-    EXPECT_EQ(testing_support::ReadText(old), "the old picture");
-    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}))
-        << "no temporary file is left";
-    EXPECT_EQ(report.written, 3);
-    EXPECT_EQ(report.failed, 1);
+    EXPECT_EQ(report.written, 2);
+    EXPECT_EQ(report.failed, 2);
+    EXPECT_TRUE(std::filesystem::is_symlink(Clips("ep.00002.png")));
+    EXPECT_EQ(testing_support::ReadText(Clips("ep.End.png")), "theirs");
     ASSERT_EQ(outcomes.size(), 4u);
-    EXPECT_EQ(outcomes[1].path, Clips("ep.00002.png"));
-    EXPECT_EQ(outcomes[1].error, std::errc::not_enough_memory);
-    EXPECT_EQ(FrameInPng(Clips("ep.00003.png")), (RenderCall{"3", false}));
+    EXPECT_EQ(outcomes[1].error, publish::Refusal::AppearedMeanwhile);
+    EXPECT_EQ(outcomes[3].error, publish::Refusal::AppearedMeanwhile);
+    EXPECT_EQ(Written(), (std::vector<std::string>{"ep.00001.png", "ep.00002.png", "ep.00003.png", "ep.End.png"}));
 }
 
 // A link named like a file of the series is replaced by the file; the file it pointed
@@ -357,6 +382,7 @@ TEST_P(BatchWriterTest, EncoderThatThrowsFailsItsFileOnly) {
 TEST_P(BatchWriterTest, LinkUnderAFileNameIsReplaced) {
     const std::string outside = root.Write("outside.png", "not the series'");
     std::filesystem::create_symlink(outside, Clips("ep.00002.png"));
+    replacing = true;
     const SeriesReport report = Run(Range(1, 3));
     EXPECT_EQ(report.written, 4);
     EXPECT_FALSE(std::filesystem::is_symlink(Clips("ep.00002.png")));
@@ -468,6 +494,7 @@ TEST_P(BatchWriterTest, LastTextThatCannotNameAFileIsSkipped) {
         {"HoldsNul", std::string("End\0.x", 6)},
         {"NamesANumberedFile", "00002"},
     };
+    replacing = true;  // each case writes over the numbered files of the one before
     for (const auto& c : cases) {
         renderer.calls.clear();
         const SeriesReport report = Run(Range(1, 3, c.lastText));

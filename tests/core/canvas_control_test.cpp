@@ -1,6 +1,6 @@
 // The canvas control on its own, for what the widget cannot easily reach: settings values at
 // the ends of the 64-bit range, a missing picture, and the position menu's items.
-#include "core/canvas_control.h"
+#include "core/view/canvas_control.h"
 
 #include <gtest/gtest.h>
 

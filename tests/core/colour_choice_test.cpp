@@ -1,8 +1,8 @@
-#include "core/colour_choice.h"
+#include "core/look/colour_choice.h"
 
 #include <gtest/gtest.h>
 
-#include "core/backdrop.h"
+#include "core/look/backdrop.h"
 
 namespace core {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/encoder_pool.h"
+#include "core/series/encoder_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/exception_reason.h"
+#include "core/series/exception_reason.h"
 
 #include <gtest/gtest.h>
 

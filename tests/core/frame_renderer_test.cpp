@@ -1,12 +1,12 @@
-#include "core/frame_renderer.h"
+#include "core/render/frame_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
-#include "core/anchor.h"
-#include "core/backdrop.h"
+#include "core/look/anchor.h"
+#include "core/look/backdrop.h"
 #include "gfx/font.h"
 
 namespace core {
@@ -358,32 +358,50 @@ TEST(FrameRenderer, LabelsAreClippedAtEveryEdge) {
     }
 }
 
+// Extreme values draw on the picture's own canvas, the same bytes every time (a read of
+// memory never written, or outside the picture, would show as a difference), and a label
+// anchored far off the picture leaves the picture as it is.
 TEST(FrameRenderer, ExtremeSettingsDrawSafely) {
-    const std::pair<const char*, std::function<void(Settings&)>> extremes[] = {
-        {"x max", [](Settings& s) { s.xText = Big; }},
-        {"x min", [](Settings& s) { s.xText = Small; }},
-        {"y max", [](Settings& s) { s.yText = Big; }},
-        {"y min", [](Settings& s) { s.yText = Small; }},
-        {"border max", [](Settings& s) { s.Border = Big; }},
-        {"border min", [](Settings& s) { s.Border = Small; }},
-        {"alpha", [](Settings& s) { s.Alpha = Small; }},
-        {"anchor", [](Settings& s) { s.Anchor = Small; }},
-        {"font size max", [](Settings& s) { s.FontSize = Big; }},
-        {"font size 0", [](Settings& s) { s.FontSize = 0; }},
-        {"font size min", [](Settings& s) { s.FontSize = Small; }},
-        {"zero", [](Settings& s) { s.zero = Big; }},
-        {"colour", [](Settings& s) { s.cText = Small; }},
-        {"no font name", [](Settings& s) { s.FontName = ""; }},
-        {"broken utf8", [](Settings& s) { s.PreText = "\xC3(\xFF\xE2\x82"; }},
+    const struct {
+        const char* name;
+        std::function<void(Settings&)> extreme;
+        bool offPicture;
+    } extremes[] = {
+        {"x max", [](Settings& s) { s.xText = Big; }, true},
+        {"x min", [](Settings& s) { s.xText = Small; }, true},
+        {"y max", [](Settings& s) { s.yText = Big; }, true},
+        {"y min", [](Settings& s) { s.yText = Small; }, true},
+        {"border max", [](Settings& s) { s.Border = Big; }, false},
+        {"border min", [](Settings& s) { s.Border = Small; }, false},
+        {"alpha", [](Settings& s) { s.Alpha = Small; }, false},
+        {"anchor", [](Settings& s) { s.Anchor = Small; }, false},
+        {"font size max", [](Settings& s) { s.FontSize = Big; }, false},
+        {"font size 0", [](Settings& s) { s.FontSize = 0; }, false},
+        {"font size min", [](Settings& s) { s.FontSize = Small; }, false},
+        {"zero", [](Settings& s) { s.zero = Big; }, false},
+        {"colour", [](Settings& s) { s.cText = Small; }, false},
+        {"no font name", [](Settings& s) { s.FontName = ""; }, false},
+        {"broken utf8", [](Settings& s) { s.PreText = "\xC3(\xFF\xE2\x82"; }, false},
     };
     for (std::int64_t backdrop : {std::int64_t{0x00FF00}, ~std::int64_t{0x00FF00}}) {
-        for (const auto& [name, extreme] : extremes) {
-            Stage stage;
-            stage.settings.bText = backdrop;
-            extreme(stage.settings);
-            stage.redraw();
-            stage.output("99999");
-            EXPECT_EQ(stage.canvas().width(), 400) << name;
+        for (const auto& c : extremes) {
+            SCOPED_TRACE(c.name);
+            Stage first, second;
+            for (Stage* stage : {&first, &second}) {
+                stage->settings.bText = backdrop;
+                c.extreme(stage->settings);
+                stage->redraw();
+            }
+            EXPECT_EQ(first.canvas().width(), 400);
+            EXPECT_EQ(first.canvas().height(), 300);
+            EXPECT_EQ(first.canvas().channels(), 3);
+            EXPECT_EQ(first.canvas(), second.canvas());
+            if (c.offPicture) {
+                EXPECT_EQ(first.canvas(), first.picture.image);
+            }
+            first.output("99999");
+            second.output("99999");
+            EXPECT_EQ(first.canvas(), second.canvas());
         }
     }
 }

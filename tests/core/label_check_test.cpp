@@ -1,13 +1,14 @@
-#include "core/label_check.h"
+#include "core/series/label_check.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/base_picture.h"
-#include "core/frame_renderer.h"
+#include "core/render/base_picture.h"
+#include "core/render/frame_renderer.h"
 
 namespace core {
 namespace {
@@ -157,6 +158,67 @@ TEST(LabelCheck, WordsForTheWindowAndTheCommandLine) {
 
     Stage whole;
     EXPECT_EQ(LiveLabelStatus(whole.judge()), "");
+}
+
+// A label that is not whole is moved inside by the shortest move of the anchor that makes
+// every label of the series whole at once, where one exists; the move is judged again.
+TEST(LabelCheck, OneMoveOfTheAnchorMakesEveryLabelWholeWhereOneCan) {
+    constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* name;
+        void (*change)(Settings&);
+        std::int64_t cut;       // frames whose label an edge cuts
+        bool movable;           // whether one move makes every label whole
+        bool keepsX, keepsY;    // which coordinate the move leaves as it was
+    };
+    const Case cases[] = {
+        {"cut at the left edge", [](Settings& s) { s.xText = 5; }, 4, true, false, true},
+        {"cut at the right edge", [](Settings& s) { s.xText = 635; }, 4, true, false, true},
+        {"cut at the top edge", [](Settings& s) { s.yText = 3; }, 4, true, true, false},
+        {"cut at the bottom edge", [](Settings& s) { s.yText = 357; }, 4, true, true, false},
+        {"cut at a corner", [](Settings& s) { s.xText = 2; s.yText = 358; }, 4, true, false, false},
+        {"only the last text is cut",
+         [](Settings& s) {
+             s.LastText = "The End of the Series";
+             s.Anchor = 3;
+             s.xText = 560;
+         },
+         1, true, false, true},
+        {"only the prefix is cut",
+         [](Settings& s) {
+             s.PreText = "Episode ";
+             s.Anchor = 5;  // right middle: the prefix reaches left past the edge
+             s.xText = 60;
+         },
+         3, true, false, true},  // "End" has no prefix
+        {"outside the picture", [](Settings& s) { s.xText = 1650; s.yText = 900; }, 0, true, false, false},
+        {"at the 64-bit limits", [](Settings& s) { s.xText = Max; s.yText = -Max - 1; }, 0, true, false, false},
+        {"wider than the picture", [](Settings& s) { s.FontSize = 400; }, 4, false, true, true},
+        {"font size 0", [](Settings& s) { s.FontSize = 0; }, 0, false, true, true},
+        {"whole already", [](Settings&) {}, 0, false, true, true},
+    };
+    for (const Case& c : cases) {
+        Stage stage;
+        c.change(stage.settings);
+        const LabelReport report = stage.judge();
+        EXPECT_EQ(report.cut, c.cut) << c.name;
+        ASSERT_EQ(report.wholeAt.has_value(), c.movable) << c.name;
+        if (!c.movable) continue;
+        EXPECT_EQ(report.wholeAt->x == stage.settings.xText, c.keepsX) << c.name;
+        EXPECT_EQ(report.wholeAt->y == stage.settings.yText, c.keepsY) << c.name;
+        const Settings before = stage.settings;
+        stage.settings.xText = report.wholeAt->x;
+        stage.settings.yText = report.wholeAt->y;
+        const LabelReport moved = stage.judge();
+        EXPECT_TRUE(moved.whole()) << c.name;
+        if (c.cut == 0) continue;
+        // The shortest move: one pixel less and some label is cut again.
+        Settings shorter = stage.settings;
+        if (!c.keepsX) shorter.xText += report.wholeAt->x > before.xText ? -1 : 1;
+        else shorter.yText += report.wholeAt->y > before.yText ? -1 : 1;
+        stage.settings = shorter;
+        EXPECT_FALSE(stage.judge().whole()) << c.name;
+    }
 }
 
 // The live check bounds long ranges; it must never call whole what the exact check finds

@@ -1,4 +1,4 @@
-#include "core/label.h"
+#include "core/look/label.h"
 
 #include <gtest/gtest.h>
 

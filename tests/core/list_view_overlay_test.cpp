@@ -1,4 +1,4 @@
-#include "core/list_view_overlay.h"
+#include "core/render/list_view_overlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // The history of the look: which actions make one step, undo and redo, the bound, and the
 // pause. Time is handed in, so "within a second" is tried at its edge without waiting.
-#include "core/look_history.h"
+#include "core/look/look_history.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Joins, testing::ValuesIn(JoinCases),
                          [](const testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
 
 TEST(LookHistory, EveryKindHasARule) {
-    for (LookActionKind kind :
-         {LookActionKind::Drag, LookActionKind::Wheel, LookActionKind::Typing, LookActionKind::Keys,
-          LookActionKind::Choice, LookActionKind::Colour, LookActionKind::LoadedFile, LookActionKind::Offer}) {
+    for (int k = 0; k < static_cast<int>(LookActionKind::End); ++k) {
+        const auto kind = static_cast<LookActionKind>(k);
         int rules = 0;
         for (const JoinRule& rule : JoinRules) rules += rule.kind == kind ? 1 : 0;
         EXPECT_EQ(rules, 1) << static_cast<int>(kind);
@@ -199,6 +199,65 @@ TEST(LookHistory, KeepsTheLastThousandSteps) {
     EXPECT_EQ(seen.front(), 1499);
     EXPECT_EQ(seen.back(), 500);  // the record before the oldest step kept
     EXPECT_EQ(user.record.xText, 500);
+}
+
+// Steps of long texts: the oldest are forgotten once the bytes would pass the limit,
+// whatever the step limit, and undo still walks back through those kept.
+TEST(LookHistory, KeepsNoMoreBytesThanItsLimit) {
+    const std::string longText(128 * 1024, 'x');
+    LookHistory history;
+    Settings record;
+    for (int step = 0; step < 1000; ++step) {
+        Settings next = record;
+        next.PreText = longText + std::to_string(step);
+        next.SufText = longText;
+        next.LastText = longText;
+        next.FontName = longText;
+        history.Record(record, next, ListChoice, T0 + milliseconds(step));
+        record = next;
+        ASSERT_LE(history.bytes(), LookHistory::DefaultByteLimit);
+    }
+    EXPECT_LT(history.size(), 1000u);
+    EXPECT_GT(history.size(), 10u) << "a few tens of MiB hold more than a handful of such steps";
+    std::optional<Settings> restored;
+    std::size_t undone = 0;
+    while (std::optional<Settings> earlier = history.Undo()) {
+        restored = earlier;
+        ++undone;
+    }
+    EXPECT_EQ(undone, history.size());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->PreText, longText + std::to_string(999 - undone));
+
+    // One step larger than the limit is still kept, alone.
+    LookHistory small(1000, 1024);
+    Settings huge;
+    huge.PreText = longText;
+    small.Record(Settings(), huge, ListChoice, T0);
+    EXPECT_EQ(small.size(), 1u);
+    EXPECT_EQ(small.Undo(), Settings());
+}
+
+// Typing that makes the last step longer forgets older steps as well.
+TEST(LookHistory, AGrowingStepForgetsOlderOnes) {
+    LookHistory history(1000, 3 * 1024);
+    Settings record;
+    for (int step = 0; step < 3; ++step) {
+        Settings next = record;
+        next.xText = step + 1;
+        history.Record(record, next, ListChoice, T0 + milliseconds(step * 2000));
+        record = next;
+    }
+    ASSERT_EQ(history.size(), 3u);
+    const LookAction typing{LookActionKind::Typing, 7, 0};
+    for (int key = 0; key < 4000; ++key) {
+        Settings next = record;
+        next.PreText += 'a';
+        history.Record(record, next, typing, T0 + milliseconds(10000 + key));
+        record = next;
+    }
+    EXPECT_EQ(history.size(), 1u);
+    EXPECT_EQ(history.Undo()->xText, 3);
 }
 
 TEST(LookHistory, PausedItRecordsAndUndoesNothing) {

@@ -1,4 +1,4 @@
-#include "core/look_scale.h"
+#include "core/look/look_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/output_names.h"
+#include "core/series/output_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "core/output_size.h"
+#include "core/series/output_size.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-#include "core/output_format.h"
-#include "core/series_course.h"
-#include "core/thumbnail_limit.h"
+#include "core/series/output_format.h"
+#include "core/series/series_course.h"
+#include "core/series/thumbnail_limit.h"
 #include "support/scripted_messages.h"
 
 namespace core {

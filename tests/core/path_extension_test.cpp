@@ -1,4 +1,4 @@
-#include "core/path_extension.h"
+#include "core/series/path_extension.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/png_series_starts.h"
+#include "core/series/png_series_starts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "codec/png_writer.h"
-#include "core/backdrop.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/output_names.h"
+#include "core/look/backdrop.h"
+#include "core/series/batch_writer.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/output_names.h"
 #include "support/temp_folder.h"
 
 namespace core {

@@ -1,7 +1,8 @@
-#include "core/series_course.h"
+#include "core/series/series_course.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -9,8 +10,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "core/series/label_question.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
@@ -19,6 +23,7 @@ namespace {
 
 std::error_code Errno(int error) { return {error, std::generic_category()}; }
 
+using testing_support::ReadText;
 using testing_support::ScriptedMessages;
 using testing_support::TempFolder;
 
@@ -121,6 +126,33 @@ TEST_F(SeriesCourseTest, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_TRUE(messages.errors.empty());
 }
 
+// "Replace" covers the files asked about; one that another program writes under a name
+// of the series while it runs is kept, and the end line says so.
+TEST_F(SeriesCourseTest, ReplaceCoversTheFilesAskedAboutAndKeepsWhatAppearsMeanwhile) {
+    SeriesCourse course(messages);
+    const Settings settings = Range(1, 3);
+    folder.Write("ep.00001.png", "old");
+    messages.answers = {true};
+    ASSERT_EQ(course.Confirm(settings, base()), SeriesGo::Write);
+    bool written = false;
+    const auto anotherProgram = [&] {
+        if (!std::exchange(written, true)) folder.Write("ep.00003.png", "theirs");
+    };
+
+    const std::string line = course.Write(settings, base(), GreyFrames(), anotherProgram, 0).line;
+
+    EXPECT_NE(ReadText(folder / "ep.00001.png"), "old");
+    EXPECT_EQ(ReadText(folder / "ep.00003.png"), "theirs");
+    EXPECT_EQ(line, "3 files written to " + folder.path().string() +
+                        "; the largest file is 68 bytes. ep.00003.png appeared while the series was written and was "
+                        "kept, not replaced.");
+    EXPECT_TRUE(messages.errors.empty());
+
+    // The consent is used up: a second series replaces nothing without asking again.
+    const std::string again = course.Write(settings, base(), GreyFrames(), {}, 0).line;
+    EXPECT_EQ(again, "0 files written to " + folder.path().string() + ". 4 files appeared while the series was written and were kept, not replaced (first: ep.00001.png).");
+}
+
 TEST_F(SeriesCourseTest, ProgressCountsTheFramesAndTheLineTellsWhatWasWritten) {
     SeriesCourse course(messages);
     std::vector<std::string> progress;
@@ -137,7 +169,8 @@ TEST_F(SeriesCourseTest, ProgressCountsTheFramesAndTheLineTellsWhatWasWritten) {
     EXPECT_FALSE(course.running());
 
     Settings lastOnly = Range(3, 2);
-    EXPECT_EQ(course.Write(lastOnly, base(), GreyFrames(), {}, 0).line, "1 file written to " + folder.path().string() + largest);
+    EXPECT_EQ(course.Write(lastOnly, folder / "last.", GreyFrames(), {}, 0).line,
+              "1 file written to " + folder.path().string() + largest);
 }
 
 TEST_F(SeriesCourseTest, StopEndsTheSeriesAtTheNextFrameWithoutTheLastFile) {
@@ -159,7 +192,8 @@ TEST_F(SeriesCourseTest, StopEndsTheSeriesAtTheNextFrameWithoutTheLastFile) {
     EXPECT_FALSE(course.running());
 
     // The next series starts afresh.
-    EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, "2 files written to " + folder.path().string() + largest);
+    EXPECT_EQ(course.Write(Range(1, 1), folder / "next.", GreyFrames(), {}, 0).line,
+              "2 files written to " + folder.path().string() + largest);
 }
 
 TEST_F(SeriesCourseTest, ASecondSeriesCannotStartInsideTheFirst) {
@@ -189,6 +223,36 @@ TEST_F(SeriesCourseTest, AWriterThatThrowsLeavesNoSeriesRunning) {
 
     throwNow = false;
     EXPECT_EQ(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, "1 file written to " + folder.path().string());
+}
+
+// The window writes on a thread of its own: the owning thread asks to stop and finishes.
+TEST_F(SeriesCourseTest, AStopFromTheOwningThreadEndsASeriesWrittenOnAnother) {
+    std::atomic<int> frames = 0;
+    SeriesCourse course(messages, [&frames](const Settings&, std::string_view, const RenderForOutput&,
+                                            const SeriesHooks& hooks, int) {
+        while (!hooks.stopRequested()) {
+            ++frames;
+            hooks.drainEvents();
+        }
+        return SeriesReport{0, 0, true, {}};
+    });
+    ASSERT_TRUE(course.Begin());
+    EXPECT_FALSE(course.Begin()) << "one series at a time";
+    SeriesReport report;
+    std::thread writing([&] { report = course.Run(Range(1, 50), base(), GreyFrames(), [] {}, 0); });
+    while (frames < 3) std::this_thread::yield();
+    course.RequestStop();
+    writing.join();
+    EXPECT_TRUE(course.running()) << "until the owning thread has finished it";
+    EXPECT_EQ(course.Finish(report, Range(1, 50), base()).line, "Stopped: 0 files written to " + folder.path().string());
+    EXPECT_FALSE(course.running());
+    EXPECT_TRUE(messages.errors.empty());
+
+    // A writer that threw on its thread is said on the owning one.
+    ASSERT_TRUE(course.Begin());
+    course.Finish(std::make_exception_ptr(std::bad_alloc()));
+    EXPECT_FALSE(course.running());
+    EXPECT_EQ(messages.errors, std::vector<std::string>{"The series stopped: Cannot allocate memory."});
 }
 
 TEST_F(SeriesCourseTest, FailuresAreListedWithTheSystemsReasonTheFirstFiveByName) {
@@ -256,6 +320,41 @@ TEST_F(SeriesCourseTest, ALastTextWithoutAFileIsSaidAtTheEnd) {
               "2 files written to " + folder.path().string() +
                   "; the largest file is 68 bytes. No file for the last text \"00002\": that name belongs to the file of "
                   "number 2 of this series.");
+}
+
+// Labels an edge cuts are asked about as labels that draw nothing are: write anyway (the
+// end line repeats it), move the label inside where one move makes every label whole, or
+// cancel, the default.
+TEST_F(SeriesCourseTest, CutLabelsAreAskedAboutAndTheEndLineRepeatsThem) {
+    LabelReport cut;
+    cut.firstCut = CutLabel{"EP 01", Edge::Right};
+    cut.cut = 25;
+    const Settings settings = Range(1, 24);
+    SeriesCourse course(messages, Reporting({}, SeriesReport{25, 0, false, {}}));
+    EXPECT_EQ(course.Confirm(settings, base(), cut), SeriesGo::Cancel);
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].question,
+              "25 labels of this series are cut by an edge, the first, \"EP 01\", at the right edge. Write them "
+              "anyway?");
+    EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{WriteAnywayChoice, CancelChoice}));
+
+    cut.wholeAt = AnchorPoint{600, 180};
+    messages.questions.clear();
+    messages.choices = {1};
+    EXPECT_EQ(course.Confirm(settings, base(), cut), SeriesGo::MoveInside);
+    EXPECT_EQ(messages.questions[0].choices,
+              (std::vector<std::string>{WriteAnywayChoice, MoveInsideChoice, CancelChoice}));
+    EXPECT_NE(messages.questions[0].question.find("\"Move It Inside\" puts the anchor at 600, 180"), std::string::npos);
+
+    messages.choices = {0};
+    EXPECT_EQ(course.Confirm(settings, base(), cut), SeriesGo::Write);
+    EXPECT_EQ(course.Write(settings, base(), GreyFrames(), {}, 0).line,
+              "25 files written to " + folder.path().string() + ". 25 labels are cut by an edge.");
+    // Whole labels, asked nothing, end without the sentence.
+    messages.questions.clear();
+    EXPECT_EQ(course.Confirm(settings, base(), {}), SeriesGo::Write);
+    EXPECT_TRUE(messages.questions.empty());
+    EXPECT_EQ(course.Write(settings, base(), GreyFrames(), {}, 0).line, "25 files written to " + folder.path().string());
 }
 
 // Labels that would draw nothing are asked about first (not writing is the default);

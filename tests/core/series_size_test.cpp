@@ -1,11 +1,11 @@
-#include "core/series_size.h"
+#include "core/series/series_size.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <limits>
 
-#include "core/series_plan.h"
+#include "core/series/series_plan.h"
 
 namespace core {
 namespace {

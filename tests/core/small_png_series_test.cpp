@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "codec/decode_picture.h"
-#include "core/backdrop.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/output_format.h"
-#include "core/output_render.h"
+#include "core/look/backdrop.h"
+#include "core/series/batch_writer.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/output_format.h"
+#include "core/series/output_render.h"
 #include "support/png_inspect.h"
 #include "support/temp_folder.h"
 

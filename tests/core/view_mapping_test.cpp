@@ -1,6 +1,6 @@
 // The picture pixel under the pointer at any scale: pixel for pixel, one picture pixel to a
 // device pixel, and reduced; corners, the last pixel, rounding and positions beyond the view.
-#include "core/view_mapping.h"
+#include "core/view/view_mapping.h"
 
 #include <gtest/gtest.h>
 

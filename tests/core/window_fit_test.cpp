@@ -1,6 +1,6 @@
 // The window's fit to its screen: the layout's window wherever it fits, else a window within
 // the screen's available area whose canvas shows the whole picture scaled.
-#include "core/window_fit.h"
+#include "core/view/window_fit.h"
 
 #include <gtest/gtest.h>
 

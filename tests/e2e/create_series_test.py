@@ -1,12 +1,13 @@
 """The real program under Xvfb: choose a picture, work on the canvas, open and close the
-About dialog, press "Create", close the window.
+About dialog, double-click "Create", close the window.
 
 On the canvas it picks the text colour with a shift-click (the colour is read off the
 screen first) and puts the anchor point on the right edge through the right-click menu.
 The About dialog is closed once by the window system's close request, which must leave
 the program running without writing its settings, and once with "Okay".
-At the end it checks the 51 files of the series beside the picture and the bytes of the
-settings file written in the folder the program was started from.
+The second press of the double-click lands on the button while it reads "Stop": it must not
+stop the series. At the end it checks the 51 files of the series beside the picture and the
+bytes of the settings file written in the folder the program was started from.
 
 Usage: create_series_test.py <stampello program> <picture fixture, 64 x 36>
 """
@@ -15,7 +16,7 @@ import os
 import shutil
 import sys
 
-from stampello_driver import ABOUT_TITLE, MAIN_TITLE, DriverError, Session, exit_status, wait_until
+from stampello_driver import ABOUT_TITLE, CHOOSER_TITLE, DriverError, Session, exit_status, wait_until
 
 PICTURE_WIDTH, PICTURE_HEIGHT = 64, 36
 PICK_AT = (2, 2)
@@ -39,7 +40,8 @@ def expected_settings(x_text, colour):
     lines = ["xText = %d" % x_text, "yText = 18", "cText = %d" % colour, "bText = 268435455",
              "FontName = Arial", "FontSize = 80", "PreText = ", "SufText = ", "Border = 2",
              "RangeStart = 1", "RangeStop = 50", "zero = 3", "Anchor = 4", "LastText = End",
-             "Format = 0", "Hud = 0", "Alpha = 255"]
+             "Format = 0", "Hud = 0", "Alpha = 255",
+             "DesignWidth = %d" % PICTURE_WIDTH, "DesignHeight = %d" % PICTURE_HEIGHT]
     return b"\xef\xbb\xbf\r\n" + b"".join(line.encode() + b"\r\n" for line in lines)
 
 
@@ -87,7 +89,7 @@ def main(program, fixture):
 
         session.start()
         session.choose_file(picture)
-        window = session.find_window(MAIN_TITLE)
+        window = session.find_window(session.main_title)
         _, _, width, height = session.geometry(window)
         if (width, height) != (PICTURE_WIDTH + 280, 730):
             raise DriverError("window is %d x %d" % (width, height))
@@ -97,12 +99,17 @@ def main(program, fixture):
         close_about_both_ways(session, window)
 
         expected = ["ep.%05d.png" % n for n in range(1, 51)] + ["ep.End.png"]
-        session.click(window, *create_button_middle(height))
+        session.double_click(window, *create_button_middle(height))
+        # The 80-point label is cut by the small picture's edges: the question before
+        # writing is answered "Write Anyway".
+        question = session.find_window(CHOOSER_TITLE)
+        session.key(question, "alt+w")
+        session.wait_window_gone(question)
         wait_until("the series", lambda: all(
             os.path.exists(os.path.join(pictures, name)) for name in expected))
 
-        # The last file appears before the writer returns, and a close request meanwhile is
-        # ignored: close_window asks until the window has gone.
+        # The last file appears before the series has ended; a close request meanwhile
+        # closes the window once it has.
         session.close_window(window)
         code, output = session.wait_for_exit()
 

@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import sys
 
-from stampello_driver import CANVAS_LEFT, CANVAS_TOP, MAIN_TITLE, Session, exit_status, settings_values, wait_until
+from stampello_driver import CANVAS_LEFT, CANVAS_TOP, Session, exit_status, settings_values, wait_until
 
 # The menu: "left", "center", "right", separator, "top", "middle", "bottom", separator, then
 # the picks. The first Down lights the first item; separators are passed over.
@@ -79,7 +79,7 @@ def main(program, fixture):
             shutil.copyfile(fixture, picture)
             session.start()
             session.choose_file(picture)
-            window = session.find_window(MAIN_TITLE)
+            window = session.find_window(session.main_title)
 
             text = pick_from_menu(session, window, "text", TEXT_AT)
             outline = pick_from_menu(session, window, "outline", OUTLINE_AT)

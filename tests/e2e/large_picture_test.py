@@ -13,7 +13,7 @@ import struct
 import sys
 import zlib
 
-from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, exit_status, settings_values, wait_until
+from stampello_driver import CHOOSER_TITLE, DriverError, Session, exit_status, settings_values, wait_until
 
 SCREEN = (1920, 1080)
 LARGE = (1920, 1080)
@@ -75,7 +75,7 @@ def main(program):
 
         session.start()
         session.choose_file(large)
-        window = session.find_window(MAIN_TITLE)
+        window = session.find_window(session.main_title)
         _, _, width, height = session.geometry(window)
         if not inside_screen(session, window):
             failures.append("the window %s reaches beyond the screen" % (session.geometry(window),))

@@ -13,7 +13,7 @@ import os
 import shutil
 import sys
 
-from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, exit_status, wait_until
+from stampello_driver import CHOOSER_TITLE, DriverError, Session, exit_status, wait_until
 
 INNER_WIDTH = 64 + 280
 
@@ -26,7 +26,7 @@ def first_window(session):
                               % (session.process.returncode, session.output()))
         if session.shown_window(CHOOSER_TITLE):
             raise DriverError("a picture chooser opened although a picture was named")
-        return session.shown_window(MAIN_TITLE)
+        return session.shown_window(session.main_title)
     return wait_until("the main window", shown)
 
 

@@ -10,7 +10,7 @@ import subprocess
 import sys
 import time
 
-from stampello_driver import ABOUT_TITLE, MAIN_TITLE, Session
+from stampello_driver import ABOUT_TITLE, Session
 
 PAINT_SECONDS = 0.5  # a window just shown gets this long to paint before the shot
 
@@ -31,7 +31,7 @@ def main(program, picture, window_output, about_output):
         shutil.copyfile(picture, copy)
         session.start()
         session.choose_file(copy)
-        window = session.find_window(MAIN_TITLE)
+        window = session.find_window(session.main_title)
         frame = session.geometry(window)
         screen = os.path.join(session.folder, "screen.png")
         time.sleep(PAINT_SECONDS)

@@ -17,7 +17,7 @@ import shutil
 import sys
 import time
 
-from stampello_driver import CHOOSER_TITLE, MAIN_TITLE, DriverError, Session, exit_status, wait_until
+from stampello_driver import CHOOSER_TITLE, DriverError, Session, exit_status, wait_until
 
 MESSAGE_TITLE = CHOOSER_TITLE  # questions and messages carry the program's name too
 RANGE_STOP_MIDDLE = (222, 330)  # RangeStopSpin spans x 185 … 260, y 320 … 340
@@ -68,12 +68,14 @@ def main(program, fixture):
 
         session.start()
         session.choose_file(picture)
-        window = session.find_window(MAIN_TITLE)
+        window = session.find_window(session.main_title)
         _, _, _, height = session.geometry(window)
         create = create_button_middle(height)
 
-        # The first series: one file fails and a message says so.
+        # The first series: the labels the small picture cuts are written anyway; one file
+        # fails and a message says so.
         session.click(window, *create)
+        answer_message(session, "alt+w")
         answer_message(session, "Return")
         expected = ["ep.%05d.png" % n for n in range(1, 51) if n != 3] + ["ep.End.png", "ep.00003.png"]
         if series_files(pictures) != sorted(expected):
@@ -86,6 +88,7 @@ def main(program, fixture):
         session.key(window, "ctrl+a")
         session.type_text(window, "99999")
         session.click(window, *create)
+        answer_message(session, "alt+w")
         answer_message(session, "alt+w")
         answer_message(session, "alt+r")
         wait_until("the second series to pass file 100",

@@ -13,7 +13,6 @@ import subprocess
 import tempfile
 import time
 
-MAIN_TITLE = "Stampello (Build 17)"
 ABOUT_TITLE = "About ..."
 CHOOSER_TITLE = "Stampello"
 WAIT_SECONDS = 30
@@ -75,6 +74,9 @@ class Session:
 
     def __init__(self, program, screen="1280x1024x24"):
         self.program = program
+        # The window's title is the program's name and build, as --version says them.
+        self.main_title = subprocess.run([program, "--version"], capture_output=True, text=True,
+                                         check=True, timeout=WAIT_SECONDS).stdout.strip()
         self.screen = screen
         self.folder = tempfile.mkdtemp(prefix="stampello-e2e-")
         self.workdir = os.path.join(self.folder, "work")
@@ -227,6 +229,12 @@ class Session:
         self.xdotool("click", button)
         for key in reversed(modifiers):
             self.xdotool("keyup", key)
+
+    def double_click(self, window, x, y):
+        """Double-clicks at (x, y) of the window's inner area: two clicks of the left button
+        80 ms apart, well within the desktop's double-click interval."""
+        self.xdotool("mousemove", "--window", window, x, y)
+        self.xdotool("click", "--repeat", "2", "--delay", "80", "1")
 
     def click_about_button(self, window):
         """Clicks "?", which spans x 230 … 260 and y H' − 30 … H' − 10 of the inner area."""

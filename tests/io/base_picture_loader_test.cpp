@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -67,7 +68,7 @@ TEST(LoadBasePicture, CancelKeepsEverythingAndAsksWithTitlePresetAndFilters) {
     ASSERT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(chooser.asked[0].title, "Stampello");
     EXPECT_EQ(chooser.asked[0].preset, "/pictures/old.bmp");
-    EXPECT_EQ(chooser.asked[0].filters, "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico|all|*.*");
+    EXPECT_EQ(chooser.asked[0].filters, "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico;*.tiff;*.webp;*.gif;*.avif|all|*.*");
     EXPECT_EQ(picture.path, "/pictures/old.bmp");
     EXPECT_EQ(picture.image, gfx::Image(3, 2, 3));
     EXPECT_EQ(picture.identity, 5u);
@@ -114,7 +115,7 @@ TEST(LoadBasePicture, FailuresKeepThePictureAndTellWhy) {
     const Bytes bmpJpeg = test_pictures::EncodeBmp({40, 1, 1, 0, 4, 0, {}, {}, {0xFF, 0xD8, 0xFF, 0xD9}});
     const Bytes icoRle = test_pictures::EncodeIco(
         {{4, 4, 8, test_pictures::EncodeDib({40, 4, 8, 8, 1, 2, {}, {0, 0, 0, 0, 255, 255, 255, 0}, {0, 1}})}});
-    const std::string notAPicture = " is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
+    const std::string notAPicture = " is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures.";
     struct Case {
         const char* label;
         std::string path;
@@ -127,10 +128,18 @@ TEST(LoadBasePicture, FailuresKeepThePictureAndTellWhy) {
         {"missing file", folder / "nowhere.jpg", Result::CannotOpen, ENOENT, codec::PictureFormat::Unknown, ""},
         {"a folder", folder.path().string(), Result::CannotOpen, EISDIR, codec::PictureFormat::Unknown, ""},
         {"empty file", folder.Write("empty.png", Bytes{}), Result::Refused, 0, codec::PictureFormat::Unknown, notAPicture},
-        {"TGA", folder.Write("clip.tga", Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 9, 9, 9}),
-         Result::Refused, 0, codec::PictureFormat::Unknown, notAPicture},
-        {"TIFF", folder.Write("clip.tif", Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0}), Result::Refused, 0,
+        {"text named as a TGA", folder.Write("clip.tga", std::string_view("TRUEVISION-XFILE.")), Result::Refused, 0,
          codec::PictureFormat::Unknown, notAPicture},
+        {"TGA runs cut short",
+         folder.Write("runs.tga", Bytes{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 24, 0, 0x0F, 1, 2, 3, 4, 5, 6}),
+         Result::Refused, 0, codec::PictureFormat::Tga,
+         " looks like a TGA picture but cannot be read: it is damaged (TGA run-length pixel data, cut short)."},
+        {"TIFF without a directory", folder.Write("clip.tif", Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0}), Result::Refused,
+         0, codec::PictureFormat::Tiff, " looks like a TIFF picture but cannot be read: it is damaged (TIFF directory)."},
+        {"AVIF of a bare file-type box",
+         folder.Write("clip.avif", Bytes{0, 0, 0, 16, 'f', 't', 'y', 'p', 'a', 'v', 'i', 'f', 0, 0, 0, 0}),
+         Result::Refused, 0, codec::PictureFormat::Avif,
+         " looks like an AVIF picture but cannot be read: it is damaged (AVIF container, cut short)."},
         {"PNG cut short", folder.Write("cut.png", cutPng), Result::Refused, 0, codec::PictureFormat::Png,
          " looks like a PNG picture but cannot be read: it is damaged (PNG chunk IDAT, cut short)."},
         {"JPEG cut short", folder.Write("cut.jpg", jpegStart), Result::Refused, 0, codec::PictureFormat::Jpeg,

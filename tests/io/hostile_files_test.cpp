@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/base_picture.h"
-#include "core/settings.h"
+#include "core/render/base_picture.h"
+#include "core/look/settings.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 
@@ -51,11 +51,11 @@ TEST(HostileFiles, PicturesLoadOrAreRefusedWithTheirReason) {
 TEST(HostileFiles, SettingsLinesWithoutEndReadAsTheyMean) {
     const core::Settings defaults;
     core::Settings endlessKey;
-    ASSERT_EQ(io::LoadSettingsWithReason(Fixture("endless_key.ini"), endlessKey), 0);
+    ASSERT_TRUE(io::LoadSettings(Fixture("endless_key.ini"), endlessKey));
     EXPECT_EQ(endlessKey, defaults) << "a key that matches none changes nothing";
 
     core::Settings endlessNumber;
-    ASSERT_EQ(io::LoadSettingsWithReason(Fixture("endless_number.ini"), endlessNumber), 0);
+    ASSERT_TRUE(io::LoadSettings(Fixture("endless_number.ini"), endlessNumber));
     EXPECT_EQ(endlessNumber.RangeStart, 7);
 }
 

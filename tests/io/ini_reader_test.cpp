@@ -71,7 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"KeysAboveGroupFound", "Hud = 1\n[Main]\nAlpha = 2\n", "Hud", "1"},
         LookupCase{"Latin1ByteBecomesUtf8", "LastText = Fin\xE9\r\n", "LastText", "Fin\xC3\xA9"},
         LookupCase{"BomMeansUtf8", "\xEF\xBB\xBFLastText = Fin\xC3\xA9\r\n", "LastText", "Fin\xC3\xA9"},
-        LookupCase{"ShortFileIsLatin1", "\xEF\xBB", "\xC3\xAF\xC2\xBB", ""},
+        LookupCase{"HalfAMarkIsLatin1", "X=\xEF\xBB", "X", "\xC3\xAF\xC2\xBB"},
+        // Without a mark, text that is well-formed UTF-8 throughout is UTF-8; any byte that
+        // breaks the form anywhere makes all of it ISO 8859-1.
+        LookupCase{"Utf8WithoutMark", "LastText = \xC3\x89pisode \xE4\xB8\xAD \xF0\x9F\x98\x80\r\n", "LastText",
+                   "\xC3\x89pisode \xE4\xB8\xAD \xF0\x9F\x98\x80"},
+        LookupCase{"Utf8WithoutMarkFillsTheFirstLine", "\xC3\x89=1\nLastText = \xC3\xA9", "LastText", "\xC3\xA9"},
+        LookupCase{"OverlongIsLatin1", "LastText = \xC0\xAF", "LastText", "\xC3\x80\xC2\xAF"},
+        LookupCase{"OverlongThreeBytesIsLatin1", "LastText = \xE0\x9F\xBF", "LastText", "\xC3\xA0\xC2\x9F\xC2\xBF"},
+        LookupCase{"SurrogateIsLatin1", "LastText = \xED\xA0\x80", "LastText", "\xC3\xAD\xC2\xA0\xC2\x80"},
+        LookupCase{"BeyondTheLastCodePointIsLatin1", "LastText = \xF4\x90\x80\x80", "LastText",
+                   "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+        LookupCase{"StrayContinuationIsLatin1", "LastText = a\x80", "LastText", "a\xC2\x80"},
+        LookupCase{"SequenceCutAtTheEndIsLatin1", "LastText = \xC3\xA9\xC3", "LastText", "\xC3\x83\xC2\xA9\xC3\x83"},
+        LookupCase{"Latin1AfterEveryKeyIsFound", "Other = x\nLastText = \xC3\xA9\n; caf\xE9\n", "LastText",
+                   "\xC3\x83\xC2\xA9"},
         LookupCase{"MissingKey", "Alpha = 1", "Hud", std::nullopt},
         LookupCase{"EmptyFile", "", "Hud", std::nullopt}),
     [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.label); });

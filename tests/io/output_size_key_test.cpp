@@ -1,11 +1,11 @@
-// The frame size in the settings file: a key of our own after the 17, there only when the
-// size is not the picture's own.
+// The frame size in the settings file: two keys of our own after the 17, there only when
+// the size is not the picture's own.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/output_size.h"
+#include "core/series/output_size.h"
 #include "io/settings_file.h"
 #include "support/temp_folder.h"
 
@@ -37,8 +37,8 @@ TEST(OutputSizeKey, IsWrittenAfterTheSeventeenOnlyForAnotherSize) {
     };
     const Case cases[] = {
         {"the picture's own", std::nullopt, kSeventeenKeys},
-        {"1280 × 720", core::PictureSize{1280, 720}, kSeventeenKeys + "OutputSize = 1280x720\r\n"},
-        {"typed", core::PictureSize{3, 2}, kSeventeenKeys + "OutputSize = 3x2\r\n"},
+        {"1280 × 720", core::PictureSize{1280, 720}, kSeventeenKeys + "OutputWidth = 1280\r\nOutputHeight = 720\r\n"},
+        {"typed", core::PictureSize{3, 2}, kSeventeenKeys + "OutputWidth = 3\r\nOutputHeight = 2\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -59,12 +59,13 @@ TEST(OutputSizeKey, HandEditedValues) {
         std::optional<core::PictureSize> read;  // from a record holding 1920 × 1080
     };
     const Case cases[] = {
-        {"OutputSize = 1280x720", core::PictureSize{1280, 720}},
-        {"outputsize=640 x 360  ", core::PictureSize{640, 360}},
-        {"OutputSize = 0x0", std::nullopt},
-        {"OutputSize =", std::nullopt},
-        {"OutputSize = big", core::PictureSize{1920, 1080}},
-        {"OutputSize = -5x7", core::PictureSize{1920, 1080}},
+        {"OutputWidth = 1280\r\nOutputHeight = 720", core::PictureSize{1280, 720}},
+        {"outputwidth=640\r\n  OUTPUTHEIGHT = 360  ", core::PictureSize{640, 360}},
+        {"OutputWidth = 0\r\nOutputHeight = 0", std::nullopt},
+        {"OutputWidth = 1280", core::PictureSize{1280, 1080}},  // the height kept
+        {"OutputWidth = big", core::PictureSize{1920, 1080}},
+        {"OutputWidth = -5\r\nOutputHeight = 7", std::nullopt},
+        {"OutputWidth = 9223372036854775807\r\nOutputHeight = 720", std::nullopt},
         {"Alpha = 3", core::PictureSize{1920, 1080}},
     };
     for (const Case& c : cases) {

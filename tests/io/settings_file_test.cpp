@@ -1,20 +1,23 @@
 #include "io/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/base_picture.h"
-#include "core/batch_writer.h"
-#include "core/frame_renderer.h"
-#include "core/output_names.h"
+#include "core/render/base_picture.h"
+#include "core/series/batch_writer.h"
+#include "core/render/frame_renderer.h"
+#include "core/look/look_design.h"
+#include "core/series/output_names.h"
 #include "gfx/font.h"
 #include "support/temp_folder.h"
 
@@ -111,6 +114,42 @@ TEST_F(SettingsFileTest, RoundTripKeepsEveryFieldButLeadingBlanksOfTexts) {
     EXPECT_EQ(loaded, expected);
 }
 
+// The size a look was made on follows the 17 lines, only when the look knows it; a file
+// without it reads as before, and any value read is kept as read.
+TEST_F(SettingsFileTest, TheDesignSizeFollowsTheSeventeenLinesOnlyWhenKnown) {
+    const std::string path = folder_ / "look.ini";
+    core::Settings look = DefaultsFor640x360();
+    ASSERT_TRUE(SaveSettings(path, look));
+    const std::string seventeen = ReadText(path);
+    EXPECT_TRUE(seventeen.ends_with("Alpha = 255\r\n"));
+
+    for (const core::PictureSize unusable : {core::PictureSize{0, 360}, core::PictureSize{-640, 360},
+                                             core::PictureSize{640, core::MaxDesignSide + 1}}) {
+        core::SetDesignSize(look, unusable);
+        ASSERT_TRUE(SaveSettings(path, look));
+        EXPECT_EQ(ReadText(path), seventeen) << unusable.width << " × " << unusable.height;
+    }
+
+    core::SetDesignSize(look, {1920, 1080});
+    ASSERT_TRUE(SaveSettings(path, look));
+    EXPECT_EQ(ReadText(path), seventeen + "DesignWidth = 1920\r\nDesignHeight = 1080\r\n");
+    core::Settings loaded;
+    ASSERT_TRUE(LoadSettings(path, loaded));
+    EXPECT_EQ(loaded, look);
+
+    // Absent: the record keeps what it held. Hand-written: read as any key is.
+    core::Settings kept;
+    core::SetDesignSize(kept, {7, 5});
+    std::ofstream(folder_ / "old.ini", std::ios::binary) << seventeen;
+    ASSERT_TRUE(LoadSettings(folder_ / "old.ini", kept));
+    EXPECT_EQ(core::DesignSizeOf(kept), (core::PictureSize{7, 5}));
+    std::ofstream(folder_ / "hand.ini", std::ios::binary) << "designwidth=1280\nDESIGNHEIGHT = -720 px\n";
+    ASSERT_TRUE(LoadSettings(folder_ / "hand.ini", kept));
+    EXPECT_EQ(kept.DesignWidth, 1280);
+    EXPECT_EQ(kept.DesignHeight, -720);
+    EXPECT_FALSE(core::DesignSizeOf(kept).has_value());
+}
+
 TEST_F(SettingsFileTest, LineBreaksInTextsAreSavedAsBlanks) {
     core::Settings s;
     s.PreText = "a\r\nb";
@@ -153,11 +192,12 @@ TEST_F(SettingsFileTest, FilesThatLoadNothing) {
         EXPECT_EQ(s, DefaultsFor640x360()) << c.label;
     }
     core::Settings s = DefaultsFor640x360();
-    EXPECT_FALSE(LoadSettings(folder_ / "missing.ini", s));
-    EXPECT_EQ(LoadSettingsWithReason(folder_ / "missing.ini", s), ENOENT);
-    EXPECT_EQ(LoadSettingsWithReason(folder_.path().string(), s), EISDIR);
-    EXPECT_EQ(LoadSettingsWithReason("/dev/null", s), ENODEV);
+    EXPECT_EQ(base::ErrorOf(LoadSettings(folder_ / "missing.ini", s)), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(base::ErrorOf(LoadSettings(folder_.path().string(), s)), std::errc::is_a_directory);
+    EXPECT_EQ(base::ErrorOf(LoadSettings("/dev/null", s)), std::errc::no_such_device);
     EXPECT_EQ(s, DefaultsFor640x360());
+    EXPECT_EQ(SettingsLoadFailureText("night\x1b[2J.ini", std::make_error_code(std::errc::permission_denied)),
+              "The settings could not be read from \"night\\x1b[2J.ini\": Permission denied.");
 }
 
 TEST_F(SettingsFileTest, HandEditedFileIsReadFieldByField) {
@@ -185,6 +225,31 @@ TEST_F(SettingsFileTest, HandEditedFileIsReadFieldByField) {
     EXPECT_EQ(s.cText, std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(s.bText, std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(s.Hud, 0);
+}
+
+// A file an editor saved as UTF-8 without a mark reads as UTF-8, and saving writes it
+// back once encoded, with the mark; one whose bytes are no UTF-8 is ISO 8859-1.
+TEST_F(SettingsFileTest, Utf8WithoutAMarkReadsAndSavesBackAsItWas) {
+    struct Case {
+        const char* label;
+        std::string file;
+        std::string preText;  // as read, in UTF-8
+    };
+    for (const Case& c : {Case{"UTF-8 with a mark", "\xEF\xBB\xBF\r\nPreText = \xC3\x89pisode \xE4\xB8\xAD\r\n", "\xC3\x89pisode \xE4\xB8\xAD"},
+                          Case{"UTF-8 without a mark", "PreText = \xC3\x89pisode \xE4\xB8\xAD\n", "\xC3\x89pisode \xE4\xB8\xAD"},
+                          Case{"ISO 8859-1", "PreText = \xC9pisode\n", "\xC3\x89pisode"},
+                          Case{"ASCII", "PreText = Episode\n", "Episode"}}) {
+        SCOPED_TRACE(c.label);
+        core::Settings s;
+        const std::string path = folder_.Write("look.ini", c.file);
+        ASSERT_TRUE(LoadSettings(path, s));
+        EXPECT_EQ(s.PreText, c.preText);
+        ASSERT_TRUE(SaveSettings(path, s));
+        EXPECT_NE(ReadText(path).find("\r\nPreText = " + c.preText + "\r\n"), std::string::npos);
+        core::Settings again;
+        ASSERT_TRUE(LoadSettings(path, again));
+        EXPECT_EQ(again.PreText, c.preText);
+    }
 }
 
 // The record holds what the file says; only drawing and the series keep to the window's
@@ -311,11 +376,11 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
 
     const std::string folderInTheWay = folder_ / "folder.ini";
     fs::create_directory(folderInTheWay);
-    EXPECT_EQ(SaveSettingsWithReason(folderInTheWay, core::Settings{}), std::errc::is_a_directory);
+    EXPECT_EQ(base::ErrorOf(SaveSettings(folderInTheWay, core::Settings{})), std::errc::is_a_directory);
     EXPECT_TRUE(fs::is_directory(folderInTheWay));
 
     const std::string inMissingFolder = folder_ / "no/such/folder.ini";
-    const std::error_code missingFolder = SaveSettingsWithReason(inMissingFolder, core::Settings{});
+    const std::error_code missingFolder = base::ErrorOf(SaveSettings(inMissingFolder, core::Settings{}));
     EXPECT_EQ(missingFolder, std::errc::no_such_file_or_directory);
     EXPECT_EQ(SettingsSaveFailureText(inMissingFolder, missingFolder),
               "The settings could not be saved to \"" + inMissingFolder + "\": No such file or directory.");
@@ -330,6 +395,20 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
 
 // A link named as the settings file stays a link and the file it leads to is written; a
 // link that leads to no file is refused and said, and no file is made where it points.
+// A pipe or a device under the name is not written, and said to be no regular file;
+// saving does not wait for a reader of the pipe.
+TEST_F(SettingsFileTest, SavingOverWhatIsNoRegularFileSaysSo) {
+    const std::string pipe = folder_ / "Stampello.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        const std::error_code reason = base::ErrorOf(SaveSettings(path, core::Settings()));
+        EXPECT_EQ(SettingsSaveFailureText(path, reason),
+                  "The settings could not be saved to \"" + path + "\": Is not a regular file.");
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
 TEST_F(SettingsFileTest, SaveWritesTheFileALinkLeadsTo) {
     const std::string target = folder_.Write("target.ini", "old");
     fs::create_directory(folder_.path() / "sub");
@@ -353,11 +432,11 @@ TEST_F(SettingsFileTest, SaveWritesTheFileALinkLeadsTo) {
 
     fs::create_symlink("loop-b.ini", folder_ / "loop-a.ini");
     fs::create_symlink("loop-a.ini", folder_ / "loop-b.ini");
-    EXPECT_EQ(SaveSettingsWithReason(folder_ / "loop-a.ini", core::Settings{}), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(base::ErrorOf(SaveSettings(folder_ / "loop-a.ini", core::Settings{})), std::errc::too_many_symbolic_link_levels);
 
     const std::string dangling = folder_ / "dangling.ini";
     fs::create_symlink("sub/made.ini", dangling);
-    const std::error_code refused = SaveSettingsWithReason(dangling, core::Settings{});
+    const std::error_code refused = base::ErrorOf(SaveSettings(dangling, core::Settings{}));
     EXPECT_EQ(SettingsSaveFailureText(dangling, refused),
               "The settings could not be saved to \"" + dangling + "\": Symbolic link to a file that does not exist.");
     EXPECT_FALSE(fs::exists(folder_ / "sub/made.ini"));

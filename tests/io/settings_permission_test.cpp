@@ -108,8 +108,8 @@ TEST_P(SettingsPermissions, SaveHonoursTheFilesOwnPermission) {
     const std::optional<Outcome> outcome = RunAs(user, [&path] {
         core::Settings settings;
         Outcome seen;
-        seen.loadError = LoadSettingsWithReason(path, settings);
-        seen.saveError = SaveSettingsWithReason(path, settings).value();
+        seen.loadError = base::ErrorOf(LoadSettings(path, settings)).value();
+        seen.saveError = base::ErrorOf(SaveSettings(path, settings)).value();
         return seen;
     });
     if (!outcome) GTEST_SKIP() << "no unprivileged user can be had to run this case";

@@ -25,20 +25,48 @@ const std::map<std::string, std::set<std::string>>& Layers() {
         const std::set<std::string> gfx = {"base"};
         const std::set<std::string> publish = {"base"};
         const std::set<std::string> codec = {"base", "publish", "gfx"};
-        std::set<std::string> core = codec;
-        core.insert("codec");
-        std::set<std::string> io = core;
-        io.insert("core");
+        // The core's job folders: words below the look, the frame drawn from a look, then
+        // the series and the window's rules beside each other; the session's rules need only
+        // the words.
+        std::set<std::string> words = codec;
+        words.insert("codec");
+        std::set<std::string> look = words;
+        look.insert("core/words");
+        std::set<std::string> render = look;
+        render.insert("core/look");
+        std::set<std::string> series = render;
+        series.insert("core/render");
+        const std::set<std::string> view = series;  // beside series: neither includes the other
+        const std::set<std::string> session = look;
+        std::set<std::string> io = series;
+        io.insert({"core/series", "core/view", "core/session"});
         std::set<std::string> cli = io;
         cli.insert("io");
         const std::set<std::string> ui = cli;  // beside cli: neither includes the other
-        std::set<std::string> about = ui;
-        about.insert("ui");
+        // The XML dialog builder: Qt widgets from a layout text, nothing else of the program.
+        const std::set<std::string> dialog = {"base"};
+        // The About dialog stands on the dialog builder, not on the main window's ui.
+        std::set<std::string> about = cli;
+        about.insert("ui/dialog");
         std::set<std::string> app = about;
-        app.insert({"about", "cli"});
+        app.insert({"about", "cli", "ui"});
         return std::map<std::string, std::set<std::string>>{
-            {"base", base}, {"gfx", gfx}, {"publish", publish}, {"codec", codec}, {"core", core},
-            {"io", io},     {"cli", cli}, {"ui", ui},           {"about", about}, {"app", app}};
+            {"base", base},
+            {"gfx", gfx},
+            {"publish", publish},
+            {"codec", codec},
+            {"core/words", words},
+            {"core/look", look},
+            {"core/render", render},
+            {"core/series", series},
+            {"core/view", view},
+            {"core/session", session},
+            {"io", io},
+            {"cli", cli},
+            {"ui", ui},
+            {"ui/dialog", dialog},
+            {"about", about},
+            {"app", app}};
     }();
     return layers;
 }
@@ -49,8 +77,16 @@ struct Include {
     std::string target;  // as written between the quotes or angle brackets
 };
 
-// The layer a path relative to src/ belongs to: its first folder.
-std::string LayerOf(const std::string& path) { return path.substr(0, path.find('/')); }
+// The layer a path relative to src/ belongs to: its first folder, or its first two where
+// a folder inside a layer's folder is a layer of its own (ui/dialog, the core's jobs).
+std::string LayerOf(const std::string& path) {
+    const std::size_t first = path.find('/');
+    if (first != std::string::npos) {
+        const std::size_t second = path.find('/', first + 1);
+        if (second != std::string::npos && Layers().contains(path.substr(0, second))) return path.substr(0, second);
+    }
+    return path.substr(0, first);
+}
 
 // Why `include` breaks the layering, or nothing when it keeps it. An include without a
 // folder names a file beside the includer; one whose first folder is no layer is a
@@ -94,8 +130,8 @@ TEST_P(LayerRule, AllowsOnlyDownwardIncludes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LayerRule,
-    testing::Values(EdgeCase{"own_layer", {"core/label.cpp", 1, "core/label.h"}, true},
-                    EdgeCase{"beside_the_includer", {"core/label.cpp", 1, "label.h"}, true},
+    testing::Values(EdgeCase{"own_layer", {"core/look/label.cpp", 1, "core/look/label.h"}, true},
+                    EdgeCase{"beside_the_includer", {"core/look/label.cpp", 1, "label.h"}, true},
                     EdgeCase{"one_down", {"codec/png_writer.cpp", 1, "gfx/image.h"}, true},
                     EdgeCase{"to_the_lowest", {"cli/usage_text.cpp", 1, "base/program_identity.h"}, true},
                     EdgeCase{"library_header", {"codec/png_writer.cpp", 1, "png.h"}, true},
@@ -105,12 +141,21 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"cli_to_about", {"cli/usage_text.cpp", 1, "about/program_identity.h"}, false},
                     EdgeCase{"gfx_to_codec", {"gfx/image.cpp", 1, "codec/png_writer.h"}, false},
                     EdgeCase{"base_to_gfx", {"base/result.h", 1, "gfx/image.h"}, false},
-                    EdgeCase{"core_to_io", {"core/label.cpp", 1, "io/read_file.h"}, false},
+                    EdgeCase{"core_to_io", {"core/look/label.cpp", 1, "io/read_file.h"}, false},
+                    EdgeCase{"series_on_the_frame", {"core/series/output_render.cpp", 1, "core/render/frame_renderer.h"}, true},
+                    EdgeCase{"look_to_the_series", {"core/look/settings.h", 1, "core/series/series_plan.h"}, false},
+                    EdgeCase{"words_to_the_look", {"core/words/message_words.cpp", 1, "core/look/settings.h"}, false},
+                    EdgeCase{"view_beside_series", {"core/view/window_fit.cpp", 1, "core/series/series_plan.h"}, false},
+                    EdgeCase{"io_reaches_the_core", {"io/settings_file.cpp", 1, "core/look/settings_fields.h"}, true},
                     EdgeCase{"ui_beside_cli", {"ui/main_window.cpp", 1, "cli/command_line.h"}, false},
                     EdgeCase{"cli_beside_ui", {"cli/command_line.cpp", 1, "ui/studio.h"}, false},
                     EdgeCase{"publish_beside_gfx", {"publish/replace.cpp", 1, "gfx/image.h"}, false},
+                    EdgeCase{"about_beside_the_window", {"about/about_module.cpp", 1, "ui/main_window.h"}, false},
+                    EdgeCase{"dialog_below_the_window", {"ui/dialog/dialog.cpp", 1, "ui/studio.h"}, false},
+                    EdgeCase{"window_above_the_dialog", {"ui/main_window.cpp", 1, "ui/dialog/dialog.h"}, false},
                     EdgeCase{"app_is_the_top", {"about/about_module.cpp", 1, "app/overlay_pictures.h"}, false},
-                    EdgeCase{"folder_without_a_layer", {"extra/x.cpp", 1, "core/label.h"}, false}),
+                    EdgeCase{"folder_without_a_layer", {"extra/x.cpp", 1, "core/look/label.h"}, false},
+                    EdgeCase{"core_outside_its_jobs", {"core/loose.cpp", 1, "core/look/label.h"}, false}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.label); });
 
 TEST(SourceTree, EveryIncludePointsDownTheLayers) {

@@ -5,6 +5,8 @@
 # --help and every key of the settings file, and the installed program answering.
 #
 # Usage: install_test.sh BUILD_DIR APP_ID
+# The generated files are made again by building the program target alone, as
+# scripts/run does, before installing.
 set -eu
 build="$1"
 id="$2"
@@ -13,6 +15,10 @@ trap 'rm -rf "$prefix"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# As after scripts/run, which builds the program alone: what installing copies must come
+# with the program's own target.
+rm -f "$build/packaging/stampello.1.gz" "$build/packaging/changelog.gz"
+cmake --build "$build" --target stampello > /dev/null
 cmake --install "$build" --prefix "$prefix" > /dev/null
 
 for file in bin/stampello share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
@@ -43,7 +49,8 @@ for option in $(printf '%s\n' "$help" | grep -o -- '--[a-z-]*' | sort -u); do
   printf '%s\n' "$manual" | grep -q -- "$option" || fail "the manual page does not name $option"
 done
 keys="$(printf '%s\n' "$help" | sed -n '/^Keys of the settings file/,$p' | sed -n 's/^  \([A-Za-z][A-Za-z]*\) .*/\1/p')"
-[ "$(printf '%s\n' "$keys" | wc -l)" -eq 17 ] || fail "--help does not list 17 settings keys"
+# The 17 keys of the file and the two of the design size.
+[ "$(printf '%s\n' "$keys" | wc -l)" -eq 19 ] || fail "--help does not list 19 settings keys"
 for key in $keys; do
   printf '%s\n' "$manual" | grep -Eq "^       $key( |\$)" || fail "the manual page does not explain the key $key"
 done

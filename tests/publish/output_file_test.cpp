@@ -12,11 +12,14 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include <thread>
 #include <atomic>
 
 #include "publish/leftovers.h"
+#include "publish/refusal.h"
+#include "publish/temporary_file.h"
 #include "support/temp_folder.h"
 
 namespace publish {
@@ -64,6 +67,49 @@ TEST(OutputFile, ReplacesASymbolicLinkNeverItsTarget) {
     EXPECT_EQ(ReadText(target), "not ours");
     EXPECT_EQ(outside.Names(), std::vector<std::string>{"elsewhere.png"});
     EXPECT_EQ(PermissionsOf(folder / "ep.00002.png"), 0666 & ~CurrentUmask()) << "a new file, not the link's";
+}
+
+// Without consent to replace, whatever stands under the name when the file is published
+// (written there by another run meanwhile) is kept, and the file leaves nothing behind.
+TEST(OutputFile, WithoutConsentAnythingThatAppearedIsKept) {
+    struct Case {
+        const char* label;
+        std::function<void(const TempFolder&)> appear;  // may be empty
+        std::error_code error;
+        bool regularAfter;  // a plain file stands under the name afterwards
+        const char* content;  // then holding this
+    };
+    const auto file = [](const TempFolder& folder) { folder.Write("ep.00002.png", "theirs"); };
+    const auto danglingLink = [](const TempFolder& folder) { fs::create_symlink(folder / "none", folder / "ep.00002.png"); };
+    for (const Case& c : {Case{"nothing", nullptr, {}, true, "ours"},
+                          Case{"a file", file, Refusal::AppearedMeanwhile, true, "theirs"},
+                          Case{"a dangling link", danglingLink, Refusal::AppearedMeanwhile, false, ""}}) {
+        SCOPED_TRACE(c.label);
+        const TempFolder folder;
+        OutputFile output(folder / "ep.00002.png");
+        ASSERT_TRUE(output.Write({reinterpret_cast<const std::uint8_t*>("ours"), 4}));
+        if (c.appear) c.appear(folder);
+        EXPECT_EQ(output.Publish(ExistingFile::Keep), c.error);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"ep.00002.png"});
+        EXPECT_EQ(fs::is_regular_file(fs::symlink_status(folder / "ep.00002.png")), c.regularAfter);
+        if (c.regularAfter) {
+            EXPECT_EQ(ReadText(folder / "ep.00002.png"), c.content);
+        }
+    }
+}
+
+// The rename itself refuses: a name taken after any check made before it stays taken.
+TEST(TemporaryFile, RenameToAFreeNameNeverReplaces) {
+    const TempFolder folder;
+    base::Result<TemporaryFile> created = TemporaryFile::CreateIn(folder.path().string() + "/");
+    ASSERT_TRUE(created.ok());
+    TemporaryFile temporary = std::move(created).value();
+    folder.Write("ep.png", "theirs");
+    EXPECT_EQ(temporary.RenameToFreeName(folder / "ep.png"), Errno(EEXIST));
+    EXPECT_EQ(ReadText(folder / "ep.png"), "theirs");
+    EXPECT_EQ(temporary.RenameToFreeName(folder / "free.png"), std::error_code());
+    EXPECT_EQ(temporary.fd(), -1);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"ep.png", "free.png"}));
 }
 
 // A folder, a pipe or a socket under the name is not replaced; the file fails with the

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/canvas_control.h"
+#include "core/view/canvas_control.h"
 #include "gfx/image.h"
 
 namespace testing_support {

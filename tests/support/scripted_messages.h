@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/user_messages.h"
+#include "core/words/user_messages.h"
 
 namespace testing_support {
 

@@ -12,9 +12,9 @@
 
 #include <functional>
 
-#include "core/canvas_control.h"
-#include "core/frame_renderer.h"
-#include "core/list_view_overlay.h"
+#include "core/view/canvas_control.h"
+#include "core/render/frame_renderer.h"
+#include "core/render/list_view_overlay.h"
 #include "gfx/scale.h"
 #include "support/fake_canvas_view.h"
 #include "ui/position_menu.h"
@@ -359,27 +359,6 @@ TEST_F(CanvasWidgetTest, PartialWheelTurnsGatherIntoNotches) {
     wheel({0, -100});  // a backward part turn undoes what gathered
     wheel({0, -20});
     EXPECT_EQ(settings.FontSize, 82);
-}
-
-TEST_F(CanvasWidgetTest, EventsWhileBusyDoNothing) {
-    bool busy = true;
-    widget.setBusy([&busy] { return busy; });
-    const core::Settings before = settings;
-    press({5, 7}, Qt::LeftButton);
-    move({6, 7}, Qt::LeftButton);
-    press({5, 7}, Qt::RightButton);
-    release({5, 7}, Qt::RightButton);
-    wheel({0, 60});
-    wheel({0, 120}, Qt::ControlModifier);
-    EXPECT_EQ(settings, before);
-    EXPECT_EQ(view.redraws, 0);
-    EXPECT_TRUE(view.menusOpened.empty());
-
-    busy = false;
-    wheel({0, 60});
-    EXPECT_EQ(settings.FontSize, before.FontSize) << "a turn made while busy is not kept";
-    press({5, 7}, Qt::LeftButton);
-    EXPECT_EQ(settings.xText, 5);
 }
 
 TEST_F(CanvasWidgetTest, WithoutAControlEventsAreIgnored) {

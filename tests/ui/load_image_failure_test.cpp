@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +55,40 @@ TEST_P(LoadImageFailureTest, KeepsThePictureAndTheWindowAndSaysWhy) {
     EXPECT_EQ(window->size(), QSize(312, 730));
 }
 
+// Another program shortening the picture while the window reads it (the watch stands in
+// for it): the picture and the look stay, and the window says what happened.
+using PictureReadWindowTest = uitest::WindowFixture;
+
+TEST_F(PictureReadWindowTest, APictureCutShortWhileItIsReadKeepsThePictureAndTheLook) {
+    open(64, 36);
+    window->show();
+    studio.settings.PreText = "Ep ";
+    window->showSettings();
+    window->redraw();
+    const core::Settings look = studio.settings;
+    const core::BasePicture before = studio.picture;
+    const gfx::Image shown = studio.renderer.mainCanvas();
+    const std::string path = pathIn("changing.png");
+    std::filesystem::copy_file(std::string(STAMPELLO_FIXTURES) + "/ui/picture_32x20.png", path);
+    studio.pictureReadWatch = [&](const std::string& read, std::uint64_t bytesRead) {
+        if (read == path && bytesRead == 0) std::filesystem::resize_file(read, 30);
+    };
+
+    files.answers = {path};
+    control<QAbstractButton>("LoadImageButton")->click();
+
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0],
+              "Cannot read \"" + path + "\": it was cut short while it was read (another program changed it).");
+    EXPECT_EQ(studio.picture.path, before.path);
+    EXPECT_EQ(studio.picture.identity, before.identity);
+    EXPECT_EQ(studio.picture.image, before.image);
+    EXPECT_EQ(studio.settings, look);
+    EXPECT_TRUE(studio.renderer.mainCanvas() == shown);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(finishes, 0);
+}
+
 std::string CutPng() {
     std::ifstream in(std::string(STAMPELLO_FIXTURES) + "/ui/picture_32x20.png", std::ios::binary);
     std::string bytes(40, '\0');
@@ -65,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LoadImageFailureTest,
     ::testing::Values(
         UnreadableCase{"tga", "clip.tga", "TRUEVISION",
-                       "\"PATH\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+                       "\"PATH\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures."},
         UnreadableCase{"tiff", "clip.tif", std::string("II*\0\x08\0\0\0", 8),
-                       "\"PATH\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+                       "\"PATH\" looks like a TIFF picture but cannot be read: it is damaged (TIFF directory, cut short)."},
         UnreadableCase{"damaged_png", "cut.png", CutPng(),
                        "\"PATH\" looks like a PNG picture but cannot be read: it is damaged (PNG file, cut short)."},
         UnreadableCase{"missing", "gone.png", "", "Cannot open \"PATH\": No such file or directory."}),

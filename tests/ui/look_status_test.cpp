@@ -1,20 +1,18 @@
 // The window's checks of the look: the status line while the look is made, the offer to
-// scale the label to a new picture, the questions before a series, and another folder
-// where the folder refuses.
+// scale the label to a new picture, and labels that would draw nothing asked about before
+// a series.
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
-#include "core/output_format.h"
-#include "core/series_course.h"
-#include "support/temp_folder.h"
+#include "core/series/label_question.h"
+#include "core/series/output_format.h"
 #include "window_fixture.h"
 
 namespace {
@@ -32,10 +30,7 @@ protected:
 
     QPushButton* createButton() const { return control<QPushButton>("CreateButton"); }
     QLabel* status() const { return control<QLabel>("SeriesStatusLabel"); }
-    QStringList writtenIn(const QString& path) const {
-        return QDir(path).entryList({"picture.*"}, QDir::Files, QDir::Name);
-    }
-    QStringList written() const { return writtenIn(folder.path()); }
+    QStringList written() const { return QDir(folder.path()).entryList({"picture.*"}, QDir::Files, QDir::Name); }
 
     // A blank picture file of width × height in the fixture's folder.
     std::string pictureFile(const char* name, int width, int height) const {
@@ -54,17 +49,102 @@ TEST_F(LookStatusTest, LabelsThatWouldDrawNothingAreAskedAboutAndNotWrittenByDef
     window->redraw();
     EXPECT_EQ(status()->text(), "The label lies outside the picture");
 
-    createButton()->click();  // the script answers with the default: do not write
+    createSeries();  // the script answers with the default: do not write
     ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_EQ(messages.questions[0].question,
-              "4 frames of this series would carry no label: the label lies outside the picture (anchor at 1650, 900; "
-              "picture 640 × 360). Write them anyway?");
+    EXPECT_TRUE(messages.questions[0].question.starts_with(
+        "4 frames of this series would carry no label: the label lies outside the picture (anchor at 1650, 900; "
+        "picture 640 × 360). \"Move It Inside\" puts the anchor at "))
+        << messages.questions[0].question;
+    EXPECT_TRUE(messages.questions[0].question.ends_with(", where every label is whole. Write them anyway?"));
+    EXPECT_EQ(messages.questions[0].cancel, core::CancelChoice);
     EXPECT_TRUE(written().isEmpty());
 
     messages.answers = {true};
-    createButton()->click();
+    createSeries();
     EXPECT_EQ(messages.questions.size(), 2u);
     EXPECT_EQ(written(), SeriesFiles);
+}
+
+// A label an edge cuts is asked about before anything is written, at each edge and when
+// only the last text or only the prefix is cut: Cancel (the default) writes nothing,
+// "Move It Inside" moves the anchor as one step of the look and writes whole labels,
+// "Write Anyway" writes and the end line repeats it.
+TEST_F(LookStatusTest, CutLabelsAreAskedAboutBeforeWriting) {
+    struct Case {
+        const char* name;
+        void (*change)(core::Settings&);
+        const char* firstCut;  // as the question names it
+    };
+    const Case cases[] = {
+        {"left", [](core::Settings& s) { s.xText = 5; }, "\"001\", at the left edge"},
+        {"right", [](core::Settings& s) { s.xText = 635; }, "\"001\", at the right edge"},
+        {"top", [](core::Settings& s) { s.yText = 3; }, "\"001\", at the top edge"},
+        {"bottom", [](core::Settings& s) { s.yText = 357; }, "\"001\", at the bottom edge"},
+        {"last text only",
+         [](core::Settings& s) {
+             s.LastText = "The End of the Series";
+             s.Anchor = 3;
+             s.xText = 560;
+         },
+         "\"The End of the Series\" at the right edge"},
+        {"prefix only",
+         [](core::Settings& s) {
+             s.PreText = "Episode ";
+             s.Anchor = 5;
+             s.xText = 60;
+         },
+         "\"Episode 001\", at the left edge"},
+    };
+    openSmallSeries();
+    const core::Settings whole = studio.settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        studio.settings = whole;
+        c.change(studio.settings);
+        window->showSettings();
+        window->redraw();
+        const core::Settings cut = studio.settings;
+
+        messages.questions.clear();
+        createSeries();  // the script takes the default: Cancel
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_NE(messages.questions[0].question.find(c.firstCut), std::string::npos) << messages.questions[0].question;
+        EXPECT_EQ(messages.questions[0].choices,
+                  (std::vector<std::string>{core::WriteAnywayChoice, core::MoveInsideChoice, core::CancelChoice}));
+        EXPECT_TRUE(written().isEmpty());
+        EXPECT_EQ(studio.settings, cut);
+
+        messages.choices = {1};  // Move It Inside
+        createSeries();
+        EXPECT_EQ(messages.questions.size(), 2u) << "whole labels are not asked about again";
+        EXPECT_EQ(written().size(), 4);
+        EXPECT_NE(studio.settings, cut);
+        EXPECT_TRUE(status()->toolTip().startsWith("4 files written to ")) << status()->toolTip().toStdString();
+        EXPECT_FALSE(status()->toolTip().contains("cut by an edge")) << "every label is whole";
+        for (const QString& name : written()) QFile::remove(folder.path() + "/" + name);
+
+        studio.settings = cut;
+        messages.choices = {0};  // Write Anyway
+        createSeries();
+        EXPECT_EQ(written().size(), 4);
+        EXPECT_TRUE(status()->toolTip().endsWith(" cut by an edge.")) << status()->toolTip().toStdString();
+        for (const QString& name : written()) QFile::remove(folder.path() + "/" + name);
+    }
+}
+
+TEST_F(LookStatusTest, MovingALabelInsideIsOneStepOfTheLook) {
+    openSmallSeries();
+    studio.settings.xText = 635;
+    window->redraw();
+    messages.choices = {1};
+    createSeries();
+    EXPECT_EQ(written(), SeriesFiles);
+    EXPECT_LT(studio.settings.xText, 635);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(studio.settings.xText, 635);
 }
 
 TEST_F(LookStatusTest, TheStatusLineFollowsTheLookAsItIsMade) {
@@ -120,84 +200,11 @@ TEST_F(LookStatusTest, ASmallerPictureOffersToScaleTheLabelAndIgnoredChangesNoth
     EXPECT_EQ(studio.settings.FontSize, 96);
     EXPECT_EQ(control<QLabel>("FontSizeLabel")->text(), "96");
 
-    // The same size again offers nothing.
+    // Undone, the look is the one made on 1920 × 1080 again: another picture of the same
+    // size is offered the same.
     files.answers = {pictureFile("same.png", 640, 360)};
     control<QPushButton>("LoadImageButton")->click();
-    EXPECT_FALSE(status()->text().contains("Scale"));
-}
-
-TEST_F(LookStatusTest, AFolderThatRefusesOffersAnotherFromTheFailureMessage) {
-    // Stands in for a read-only folder: every file there fails; elsewhere files are written.
-    const std::string refusing = QDir(folder.path()).absolutePath().toStdString();
-    writeSeries = [refusing](const core::Settings& settings, std::string_view outputBase, const core::RenderForOutput& render,
-                             const core::SeriesHooks& hooks, int threads) {
-        if (!outputBase.starts_with(refusing + "/")) return core::WriteSeriesToFiles(settings, outputBase, render, hooks, threads);
-        core::SeriesReport report;
-        for (const std::string& path : core::SeriesFilePaths(settings, outputBase)) {
-            hooks.fileDone({path, std::make_error_code(std::errc::read_only_file_system)});
-            ++report.failed;
-        }
-        return report;
-    };
-    testing_support::TempFolder other;
-    openSmallSeries();
-    messages.choices = {0};  // "Write to Another Folder…"
-    files.answers = {other.path().string()};
-    createButton()->click();
-
-    ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{core::AnotherFolderChoice, "Close"}));
-    EXPECT_NE(messages.questions[0].question.find("picture.00001.png: Read-only file system"), std::string::npos);
-    ASSERT_EQ(files.requests.size(), 1u);
-    EXPECT_TRUE(files.requests[0].folder);
-    EXPECT_EQ(files.requests[0].preset, refusing);
-    EXPECT_EQ(writtenIn(QString::fromStdString(other.path().string())), SeriesFiles);
-    EXPECT_TRUE(written().isEmpty());
-    EXPECT_TRUE(status()->toolTip().startsWith(QString::fromStdString("4 files written to " + other.path().string())));
-}
-
-TEST_F(LookStatusTest, TheOverwriteQuestionOffersAnotherFolder) {
-    testing_support::TempFolder other;
-    openSmallSeries();
-    std::ofstream(pathIn("picture.00002.png"), std::ios::binary) << "old";
-    messages.choices = {1};
-    files.answers = {other.path().string()};
-    createButton()->click();
-
-    ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_EQ(messages.questions[0].choices,
-              (std::vector<std::string>{"&Replace", core::AnotherFolderChoice, "Cancel"}));
-    EXPECT_EQ(writtenIn(QString::fromStdString(other.path().string())), SeriesFiles);
-    EXPECT_EQ(testing_support::ReadText(pathIn("picture.00002.png")), "old");
-    EXPECT_EQ(written(), QStringList{"picture.00002.png"});
-
-    // A cancelled folder chooser writes nothing.
-    std::filesystem::remove_all(other.path() / "picture.00001.png");
-    messages.choices = {1};
-    createButton()->click();
-    EXPECT_EQ(written(), QStringList{"picture.00002.png"});
-}
-
-TEST_F(LookStatusTest, ALastTextWithoutAFileIsSaidAtTheEnd) {
-    openSmallSeries();
-    studio.settings.LastText = "00002";
-    createButton()->click();
-    EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png"}));
-    EXPECT_TRUE(status()->toolTip().endsWith(
-        "No file for the last text \"00002\": that name belongs to the file of number 2 of this series."))
-        << status()->toolTip().toStdString();
-}
-
-TEST_F(LookStatusTest, ALongSeriesAsksFirst) {
-    openSmallSeries();
-    studio.settings.RangeStart = 0;
-    studio.settings.RangeStop = 99999;
-    createButton()->click();  // the script cancels
-    ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_TRUE(messages.questions[0].question.starts_with("This series writes 100,001 files, about "))
-        << messages.questions[0].question;
-    EXPECT_TRUE(messages.questions[0].question.ends_with(". Write them?"));
-    EXPECT_TRUE(written().isEmpty());
+    EXPECT_TRUE(status()->text().contains("Scale the label to 640 × 360"));
 }
 
 }  // namespace

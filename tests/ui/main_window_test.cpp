@@ -19,6 +19,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/program_identity.h"
 #include "support/temp_folder.h"
 #include "window_fixture.h"
 
@@ -83,9 +84,11 @@ const ControlRow Layout[] = {
     {"QLabel", "SeriesStatusLabel", "\"001\" is cut at the left edge", 10, 680, 250, 20},
 };
 
+// A caption as it reads: the "&" that marks its key's letter is not shown.
 QString Caption(const QWidget* widget) {
-    if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(widget)) return QString(label->text()).remove(QLatin1Char('&'));
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return QString(button->text()).remove(QLatin1Char('&'));
     if (auto* field = qobject_cast<const QLineEdit*>(widget)) return field->text();
     return {};
 }
@@ -94,7 +97,7 @@ class MainWindowTest : public WindowFixture {};
 
 TEST_F(MainWindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
     open(1, 1);
-    EXPECT_EQ(window->windowTitle(), "Stampello (Build 17)");
+    EXPECT_EQ(window->windowTitle(), QString::fromStdString(std::string(base::ProgramName) + " (" + base::ProgramBuild + ")"));
     std::vector<QWidget*> controls;
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         // The popup menu is a window; the scale caption shows only where the picture is scaled.
@@ -451,7 +454,7 @@ TEST_F(MainWindowTest, ClosingWritesTheDefaultSettingsFileWhateverElseWasUsed) {
 }
 
 // A settings file that cannot be written is said, with the system's reason: after
-// "Save", and at exit before the program ends.
+// "Save", and at exit, where the user may then close without saving.
 TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
     open(64, 36);
     files.answers = {pathIn("gone/night.ini")};
@@ -462,12 +465,40 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
 
     QDir(folder.path()).mkdir("Stampello.ini");  // a folder in the way of the default file
     window->show();
+    messages.choices = {1};  // Close Without Saving
     EXPECT_TRUE(window->close());
     EXPECT_EQ(finishes, 1);
-    ASSERT_EQ(messages.errors.size(), 2u);
-    EXPECT_EQ(messages.errors[1].rfind("The settings could not be saved to \"" + studio.defaultSettingsPath + "\": ", 0),
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].question.rfind(
+                  "The settings could not be saved to \"" + studio.defaultSettingsPath + "\": ", 0),
               0u)
-        << messages.errors[1];
+        << messages.questions[0].question;
+}
+
+// A settings file that cannot be read is said in the status line, with the system's
+// reason; the look stays as it was.
+TEST_F(MainWindowTest, SettingsThatCannotBeLoadedAreSaidInTheStatusLine) {
+    open(64, 36);
+    studio.settings.Alpha = 33;
+    QDir(folder.path()).mkdir("folder.ini");
+    const auto statusLine = [this] { return window->findChild<QLabel*>("SeriesStatusLabel")->toolTip().toStdString(); };
+    const struct {
+        const char* label;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"missing", pathIn("gone.ini"), "No such file or directory"},
+        {"folder", pathIn("folder.ini"), "Is a directory"},
+        {"device", "/dev/null", "No such device"},
+    };
+    for (const auto& c : cases) {
+        files.answers = {c.path};
+        control<QAbstractButton>("SettingsLoadButton")->click();
+        EXPECT_EQ(statusLine(), "The settings could not be read from \"" + c.path + "\": " + c.reason + ".") << c.label;
+        EXPECT_EQ(studio.settings.Alpha, 33) << c.label;
+        EXPECT_EQ(control<QLabel>("AlphaLabel")->text(), "33") << c.label;
+    }
+    EXPECT_TRUE(messages.errors.empty()) << "said in the window's own line, not in a dialog";
 }
 
 // A hand-edited file's values beyond the controls' ranges are shown as far as the

@@ -42,8 +42,6 @@ protected:
         data.setUrls(urls);
     }
 
-    bool enterTakenDuringSeries = true;
-
     QString status() const { return control<QLabel>("SeriesStatusLabel")->toolTip(); }
 
     // Nothing of the picture, the window or the files changed.
@@ -117,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RefusedDropTest,
     ::testing::Values(
         RefusedDrop{"a_text_file", {"FOLDER/notes.txt"}, nullptr,
-                    "\"notes.txt\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures."},
+                    "\"notes.txt\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures."},
         RefusedDrop{"two_files", {Picture32x20, "FOLDER/notes.txt"}, nullptr,
                     "Drop one picture at a time: 2 files were dropped."},
         RefusedDrop{"two_pictures", {Picture32x20, Picture32x20}, nullptr,
@@ -146,29 +144,6 @@ TEST_F(PictureDropTest, ADamagedPictureIsSaidAsLoadImageSaysIt) {
                                       "\" looks like a PNG picture but cannot be read: it is damaged (PNG chunk IHDR).");
     EXPECT_EQ(studio.picture.identity, before.identity);
     EXPECT_EQ(window->size(), QSize(344, 730));
-}
-
-// While a series is written, a drag is refused and a drop changes nothing.
-TEST_F(PictureDropTest, NothingIsTakenDuringASeries) {
-    writeSeries = [this](const core::Settings&, std::string_view, const core::RenderForOutput&,
-                         const core::SeriesHooks&, int) {
-        QMimeData data;
-        setFiles(data, {Picture32x20});
-        const QPoint inside(300, 20);
-        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &enter);
-        enterTakenDuringSeries = enter.isAccepted();
-        QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &drop);
-        return core::SeriesReport();
-    };
-    window.reset();
-    open(64, 36);
-    window->show();
-    control<QAbstractButton>("CreateButton")->click();
-    EXPECT_FALSE(enterTakenDuringSeries);
-    EXPECT_EQ(studio.picture.identity, 1u);
-    EXPECT_EQ(studio.picture.width(), 64);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/colour_chooser.h"
+#include "core/look/colour_chooser.h"
 #include "io/file_chooser.h"
 
 namespace uitest {

@@ -1,36 +1,42 @@
 #include "ui/series_panel.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "codec/decode_picture.h"
-#include "core/output_names.h"
-#include "core/series_course.h"
-#include "core/series_size.h"
+#include "core/series/output_names.h"
+#include "core/series/series_course.h"
+#include "core/words/message_words.h"
+#include "core/series/series_plan.h"
+#include "core/series/series_size.h"
+#include "mouse_presses.h"
 #include "support/temp_folder.h"
+#include "ui/series_thread.h"
 #include "window_fixture.h"
 
 namespace {
 
-// What the window showed while one frame of a series was on the canvas.
+// What the window showed when the series told of one frame.
 struct FrameSeen {
     QString status;
     QString button;
-    QStringList enabled;  // the window's controls that took input (captions by their text)
 };
 
 class SeriesPanelTest : public uitest::WindowFixture {
@@ -42,12 +48,13 @@ protected:
         studio.settings.FontSize = 8;  // every label whole on the picture: no word about them
         window->redraw();
         window->show();
-        QObject::connect(window.get(), &ui::MainWindow::mainCanvasRedrawn, [this] {
-            lastRedrawWhileBusy = window->busy();
-            if (!lastRedrawWhileBusy) return;
-            frames.push_back({status()->text(), createButton()->text(), enabledControls()});
+        auto* thread = window->findChild<ui::SeriesThread*>();
+        ASSERT_NE(thread, nullptr);
+        QObject::connect(thread, &ui::SeriesThread::progressed, window.get(), [this] {
+            frames.push_back({status()->text(), createButton()->text()});
             if (atFrame) atFrame(static_cast<int>(frames.size()));
         });
+        QObject::connect(thread, &ui::SeriesThread::frameReady, window.get(), [this] { ++framesShown; });
     }
 
     QPushButton* createButton() const { return control<QPushButton>("CreateButton"); }
@@ -56,44 +63,29 @@ protected:
     QString statusLine() const { return status()->toolTip(); }
     QString folderPath() const { return QDir(folder.path()).absolutePath(); }
 
-    QStringList enabledControls() const {
-        QStringList names;
-        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (child->isWindow() || !child->isEnabled()) continue;
-            const auto* label = qobject_cast<QLabel*>(child);
-            names << (child->objectName().isEmpty() && label != nullptr ? label->text() : child->objectName());
-        }
-        return names;
+    QStringList writtenIn(const QString& path) const {
+        return QDir(path).entryList({"picture.*"}, QDir::AllEntries, QDir::Name);
     }
-    int controlCount() const {
-        int count = 0;
-        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) count += child->isWindow() ? 0 : 1;
-        return count;
-    }
-
-    QStringList written() const { return QDir(folder.path()).entryList({"picture.*"}, QDir::AllEntries, QDir::Name); }
+    QStringList written() const { return writtenIn(folder.path()); }
 
     std::vector<FrameSeen> frames;
-    bool lastRedrawWhileBusy = false;
-    std::function<void(int frame)> atFrame;  // runs while frame n (1-based) is on the canvas
+    int framesShown = 0;
+    std::function<void(int frame)> atFrame;  // runs when the series tells of frame n (1-based)
 };
 
-TEST_F(SeriesPanelTest, WhileTheSeriesRunsItShowsProgressAndTakesOnlyStop) {
+TEST_F(SeriesPanelTest, WhileTheSeriesRunsItShowsProgressAndTheFrames) {
     openForSeries(3);
-    createButton()->click();
+    createSeries();
 
     ASSERT_EQ(frames.size(), 4u);
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(frames[i].status, QString("Writing %1 of 4").arg(i + 1));
         EXPECT_EQ(frames[i].button, "Stop");
-        EXPECT_EQ(frames[i].enabled, (QStringList{"CreateButton", "SeriesStatusLabel"}));
     }
-    // Afterwards: every control back, the example frame on the canvas, and a line that says
-    // what was written.
-    EXPECT_EQ(enabledControls().size(), controlCount());
+    EXPECT_GE(framesShown, 1) << "the canvas shows the frames as they are drawn";
+    // Afterwards: the button back, and a line that says what was written.
     EXPECT_EQ(createButton()->text(), "Create");
-    EXPECT_FALSE(lastRedrawWhileBusy);
     EXPECT_TRUE(statusLine().startsWith("4 files written to " + folderPath() + "; the largest file is ")) << statusLine().toStdString();
     EXPECT_FALSE(status()->text().isEmpty());
     EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png", "picture.End.png"}));
@@ -106,45 +98,71 @@ TEST_F(SeriesPanelTest, WhileTheSeriesRunsItShowsProgressAndTakesOnlyStop) {
     EXPECT_EQ(studio.settings.Hud, 1);
 }
 
-TEST_F(SeriesPanelTest, InputWaitingDuringTheSeriesTakesNoEffectAndCloseIsIgnored) {
-    openForSeries(3);
-    auto* hud = control<QCheckBox>("HudCheckBox");
-    atFrame = [&](int frame) {
-        if (frame != 1) return;
-        QMetaObject::invokeMethod(hud, &QCheckBox::click, Qt::QueuedConnection);
-        QCoreApplication::postEvent(window.get(), new QCloseEvent);
+// What arrives while the third frame of a series is being drawn.
+enum class Input { Escape, CtrlReturn, CtrlEnter, StopPressed, SecondPressOfTheStart, CloseRequest };
+
+struct StopCase {
+    const char* name;
+    Input input;
+    bool stops;
+};
+
+class StopTest : public SeriesPanelTest, public ::testing::WithParamInterface<StopCase> {
+protected:
+    static constexpr quint64 StartPress = 1'000'000;
+
+    void give(Input input) {
+        switch (input) {
+            case Input::Escape: QTest::keyClick(window.get(), Qt::Key_Escape); break;
+            case Input::CtrlReturn: QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Return"))); break;
+            case Input::CtrlEnter: QTest::keyClick(window.get(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier); break;
+            case Input::StopPressed: {
+                const auto interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+                uitest::Click(createButton(), StartPress + interval + 1);
+                break;
+            }
+            case Input::SecondPressOfTheStart: uitest::SecondPress(createButton(), StartPress); break;
+            case Input::CloseRequest: window->close(); break;
+        }
+    }
+};
+
+TEST_P(StopTest, StopsBetweenFramesLeavingOnlyWholeFiles) {
+    const StopCase& c = GetParam();
+    // The writer of every series, whose third frame waits until the input has been given.
+    std::atomic<int> drawn = 0;
+    std::atomic<bool> given = false;
+    writeSeries = [&](const core::Settings& settings, std::string_view outputBase, const core::RenderForOutput& render,
+                      const core::SeriesHooks& hooks, int threads) {
+        const core::RenderForOutput waiting = [&](const std::optional<std::string>& text, bool raw) -> const gfx::Image& {
+            if (++drawn == 3)
+                while (!given) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return render(text, raw);
+        };
+        return core::WriteSeriesToFiles(settings, outputBase, waiting, hooks, threads);
     };
-    createButton()->click();
-
-    EXPECT_EQ(frames.size(), 4u);
-    EXPECT_EQ(finishes, 0);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(hud->isChecked()) << "a disabled control does not move";
-    EXPECT_EQ(studio.settings.Hud, 0);
-    EXPECT_FALSE(std::filesystem::exists(studio.defaultSettingsPath));
-}
-
-class StopTest : public SeriesPanelTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(StopTest, StopEndsTheSeriesLeavingOnlyWholeFiles) {
-    const bool byEscape = GetParam();
     openForSeries(50);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     atFrame = [&](int frame) {
         if (frame != 3) return;
-        // Arrives through the event drain after this frame, as a user's would.
-        QMetaObject::invokeMethod(window.get(), [&] {
-            if (byEscape)
-                QTest::keyClick(window.get(), Qt::Key_Escape);
-            else
-                QTest::mouseClick(createButton(), Qt::LeftButton);
-        }, Qt::QueuedConnection);
+        give(c.input);
+        // The stop is said at once, while the frame is still being drawn.
+        EXPECT_EQ(status()->text(), c.stops ? QString::fromUtf8(core::StoppingLine) : "Writing 3 of 51");
+        given = true;
     };
-    createButton()->click();
+    uitest::Click(createButton(), StartPress);
+    waitForSeriesEnd();
 
-    EXPECT_EQ(frames.size(), 3u) << "no frame is drawn after the stop";
     const QStringList files = written();
+    EXPECT_EQ(createButton()->text(), "Create");
+    EXPECT_TRUE(messages.errors.empty());
+    if (!c.stops) {
+        EXPECT_EQ(files.size(), 51);
+        EXPECT_TRUE(files.contains("picture.End.png"));
+        return;
+    }
+    EXPECT_EQ(drawn, 3) << "no frame is drawn after the stop";
     EXPECT_FALSE(files.contains("picture.End.png"));
     EXPECT_LE(files.size(), 3);
     for (const QString& name : files) {
@@ -157,28 +175,38 @@ TEST_P(StopTest, StopEndsTheSeriesLeavingOnlyWholeFiles) {
         EXPECT_EQ(decoded.value().height(), 36);
     }
     // Nothing else is left in the folder: no half-written file under another name.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
+    QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.removeAll("Stampello.ini");
+    EXPECT_EQ(left, files);
     const QString stopped =
         QString("Stopped: %1 %2 written to %3").arg(files.size()).arg(files.size() == 1 ? "file" : "files").arg(folderPath());
     std::uintmax_t largest = 0;
     for (const QString& name : files) largest = std::max(largest, std::filesystem::file_size(folder.filePath(name).toStdString()));
     const QString largestWords = QString::fromStdString("; the largest file is " + core::SizeWords(static_cast<std::int64_t>(largest)));
     EXPECT_EQ(statusLine(), files.isEmpty() ? stopped : stopped + largestWords);
-    EXPECT_EQ(createButton()->text(), "Create");
-    EXPECT_EQ(enabledControls().size(), controlCount());
-    EXPECT_FALSE(lastRedrawWhileBusy) << "the window is back on the example frame";
-    EXPECT_TRUE(messages.errors.empty());
+
+    // A close request closes the window as a close does, once the series has stopped.
+    const bool closes = c.input == Input::CloseRequest;
+    EXPECT_EQ(finishes, closes ? 1 : 0);
+    EXPECT_EQ(window->isVisible(), !closes);
+    EXPECT_EQ(std::filesystem::exists(studio.defaultSettingsPath), closes);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByButtonOrEscape, StopTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Escape" : "StopButton"); });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, StopTest,
+    ::testing::Values(StopCase{"Escape", Input::Escape, true}, StopCase{"CtrlReturn", Input::CtrlReturn, true},
+                      StopCase{"CtrlEnter", Input::CtrlEnter, true},
+                      StopCase{"StopPressedOnPurpose", Input::StopPressed, true},
+                      StopCase{"SecondPressOfTheStartingDoubleClick", Input::SecondPressOfTheStart, false},
+                      StopCase{"CloseRequest", Input::CloseRequest, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SeriesPanelTest, ExistingFilesAreReplacedOnlyAfterAskingOnce) {
     openForSeries(3);
     for (const char* name : {"picture.00003.png", "picture.00001.png"})
         std::ofstream(pathIn(name), std::ios::binary) << "old";
 
-    createButton()->click();  // the script cancels
+    createSeries();  // the script cancels
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.questions[0].question, "2 files of this series already exist in " + folderPath().toStdString() +
                                                   " (first: picture.00001.png). Replace them?");
@@ -190,7 +218,7 @@ TEST_F(SeriesPanelTest, ExistingFilesAreReplacedOnlyAfterAskingOnce) {
     EXPECT_EQ(createButton()->text(), "Create");
 
     messages.answers = {true};
-    createButton()->click();
+    createSeries();
     EXPECT_EQ(messages.questions.size(), 2u);
     EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png", "picture.End.png"}));
     EXPECT_EQ(testing_support::ReadText(pathIn("picture.00001.png")).substr(1, 3), "PNG");
@@ -200,7 +228,7 @@ TEST_F(SeriesPanelTest, ExistingFilesAreReplacedOnlyAfterAskingOnce) {
 TEST_F(SeriesPanelTest, FilesThatFailAreNamedWithTheReason) {
     openForSeries(3);
     QDir(folder.path()).mkdir("picture.00002.png");
-    createButton()->click();
+    createSeries();
 
     EXPECT_EQ(frames.size(), 4u) << "the series goes on past a failed file";
     ASSERT_EQ(messages.errors.size(), 1u);
@@ -208,7 +236,6 @@ TEST_F(SeriesPanelTest, FilesThatFailAreNamedWithTheReason) {
                                       " (3 written):\n\npicture.00002.png: Is a directory");
     EXPECT_TRUE(messages.questions.empty()) << "a folder in the way is not offered for replacing";
     EXPECT_TRUE(statusLine().isEmpty());
-    EXPECT_EQ(enabledControls().size(), controlCount());
 }
 
 TEST_F(SeriesPanelTest, AFullDiskEndsTheSeriesWithAMessage) {
@@ -228,7 +255,7 @@ TEST_F(SeriesPanelTest, AFullDiskEndsTheSeriesWithAMessage) {
         return report;
     };
     openForSeries(50);
-    createButton()->click();
+    createSeries();
 
     EXPECT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames.back().status, "Writing 3 of 51");
@@ -240,17 +267,91 @@ TEST_F(SeriesPanelTest, AFullDiskEndsTheSeriesWithAMessage) {
                                       " (2 written):\n\npicture.00003.png: No space left on device");
     EXPECT_TRUE(statusLine().isEmpty());
     EXPECT_FALSE(window->busy());
-    EXPECT_FALSE(lastRedrawWhileBusy);
-    EXPECT_EQ(enabledControls().size(), controlCount());
 }
 
 TEST_F(SeriesPanelTest, SettingsThatWriteNothingSaySoWithoutDrawing) {
     openForSeries(3);
     studio.settings.Format = 7;  // only a settings file can hold it
-    createButton()->click();
+    createSeries();
     EXPECT_TRUE(frames.empty());
     ASSERT_EQ(messages.errors.size(), 1u);
     EXPECT_EQ(messages.errors[0], "Nothing to write: the format (number 7) has no writer. Choose one in the Format list.");
+    EXPECT_TRUE(written().isEmpty());
+}
+
+const QStringList SeriesFiles = {"picture.00001.png", "picture.00002.png", "picture.00003.png", "picture.End.png"};
+
+TEST_F(SeriesPanelTest, AFolderThatRefusesOffersAnotherFromTheFailureMessage) {
+    // Stands in for a read-only folder: every file there fails; elsewhere files are written.
+    const std::string refusing = QDir(folder.path()).absolutePath().toStdString();
+    writeSeries = [refusing](const core::Settings& settings, std::string_view outputBase, const core::RenderForOutput& render,
+                             const core::SeriesHooks& hooks, int threads) {
+        if (!outputBase.starts_with(refusing + "/")) return core::WriteSeriesToFiles(settings, outputBase, render, hooks, threads);
+        core::SeriesReport report;
+        for (const std::string& path : core::SeriesFilePaths(settings, outputBase)) {
+            hooks.fileDone({path, std::make_error_code(std::errc::read_only_file_system)});
+            ++report.failed;
+        }
+        return report;
+    };
+    testing_support::TempFolder other;
+    openForSeries(3);
+    messages.choices = {0};  // "Write to Another Folder…"
+    files.answers = {other.path().string()};
+    createSeries();
+
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].choices, (std::vector<std::string>{core::AnotherFolderChoice, "Close"}));
+    EXPECT_NE(messages.questions[0].question.find("picture.00001.png: Read-only file system"), std::string::npos);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_TRUE(files.requests[0].folder);
+    EXPECT_EQ(files.requests[0].preset, refusing);
+    EXPECT_EQ(writtenIn(QString::fromStdString(other.path().string())), SeriesFiles);
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_TRUE(statusLine().startsWith(QString::fromStdString("4 files written to " + other.path().string())));
+}
+
+TEST_F(SeriesPanelTest, TheOverwriteQuestionOffersAnotherFolder) {
+    testing_support::TempFolder other;
+    openForSeries(3);
+    std::ofstream(pathIn("picture.00002.png"), std::ios::binary) << "old";
+    messages.choices = {1};
+    files.answers = {other.path().string()};
+    createSeries();
+
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].choices,
+              (std::vector<std::string>{"&Replace", core::AnotherFolderChoice, "Cancel"}));
+    EXPECT_EQ(writtenIn(QString::fromStdString(other.path().string())), SeriesFiles);
+    EXPECT_EQ(testing_support::ReadText(pathIn("picture.00002.png")), "old");
+    EXPECT_EQ(written(), QStringList{"picture.00002.png"});
+
+    // A cancelled folder chooser writes nothing.
+    std::filesystem::remove_all(other.path() / "picture.00001.png");
+    messages.choices = {1};
+    createSeries();
+    EXPECT_EQ(written(), QStringList{"picture.00002.png"});
+}
+
+TEST_F(SeriesPanelTest, ALastTextWithoutAFileIsSaidAtTheEnd) {
+    openForSeries(3);
+    studio.settings.LastText = "00002";
+    createSeries();
+    EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png"}));
+    // The sentence itself is the series' own (see core/series_plan.h).
+    const std::string why = *core::WhyLastTextIsNotWritten(studio.settings);
+    EXPECT_TRUE(statusLine().endsWith(QString::fromStdString(why + "."))) << statusLine().toStdString();
+}
+
+TEST_F(SeriesPanelTest, ALongSeriesAsksFirst) {
+    openForSeries(3);
+    studio.settings.RangeStart = 0;
+    studio.settings.RangeStop = 99999;
+    createSeries();  // the script cancels
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_TRUE(messages.questions[0].question.starts_with("This series writes 100,001 files, about "))
+        << messages.questions[0].question;
+    EXPECT_TRUE(messages.questions[0].question.ends_with(". Write them?"));
     EXPECT_TRUE(written().isEmpty());
 }
 

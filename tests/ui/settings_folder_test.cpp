@@ -47,10 +47,12 @@ TEST_F(SettingsFolderTest, ClosingMakesTheConfigurationFolderForTheOwnerOnly) {
 
 TEST_F(SettingsFolderTest, AFolderThatCannotBeMadeIsSaid) {
     folder.Write("config", "a file where the folder should be");
+    messages.choices = {1};  // Close Without Saving
     openAndClose("config/stampello/Stampello.ini");
-    ASSERT_EQ(messages.errors.size(), 1u);
-    EXPECT_EQ(messages.errors[0], "The settings could not be saved to \"" + (folder / "config/stampello/Stampello.ini") +
-                                      "\": Not a directory.");
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_TRUE(messages.questions[0].question.starts_with(
+        "The settings could not be saved to \"" + (folder / "config/stampello/Stampello.ini") + "\": Not a directory."))
+        << messages.questions[0].question;
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(StartUpTest, WithoutAPictureNothingOpensAndNothingIsWritten) {
     ASSERT_FALSE(files.requests.empty());
     EXPECT_EQ(files.requests[0].title, "Stampello");
     EXPECT_EQ(files.requests[0].preset, "");
-    EXPECT_EQ(files.requests[0].filters, "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico|all|*.*");
+    EXPECT_EQ(files.requests[0].filters, "Pics|*.jpg;*.jpeg;*.jpe;*.png;*.tga;*.tif;*.bmp;*.ico;*.tiff;*.webp;*.gif;*.avif|all|*.*");
 }
 
 // A save of the settings file that was killed midway left its temporary file beside it;
@@ -82,6 +82,8 @@ TEST_F(StartUpTest, WithoutSettingsFileTheDefaultsStandAroundThePictureCentre) {
     core::Settings expected;
     expected.xText = 32;
     expected.yText = 18;
+    expected.DesignWidth = 64;  // the look is made on the picture it first meets
+    expected.DesignHeight = 36;
     EXPECT_EQ(studio.settings, expected);
     EXPECT_EQ(window->size(), QSize(64 + 280, 730));
     EXPECT_EQ(control<QLabel>(*window, "FontSizeLabel")->text(), "80");
@@ -117,7 +119,7 @@ TEST_F(StartUpTest, AnUnreadablePictureIsReportedAndTheChooserOpensWhereTheUserW
     ASSERT_NE(window, nullptr);
     std::string expected = "\"";
     expected += pathIn("clip.tif");
-    expected += "\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.";
+    expected += "\" looks like a TIFF picture but cannot be read: it is damaged (TIFF directory, cut short).";
     EXPECT_EQ(messages.errors, std::vector<std::string>{expected});
     ASSERT_EQ(files.requests.size(), 2u);
     EXPECT_EQ(files.requests[1].preset, pathIn("clip.tif"));
@@ -145,7 +147,7 @@ TEST_F(StartUpTest, AnUnreadablePictureNamedAtStartIsSaidAndThenAskedFor) {
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(messages.errors.size(), 1u);
     EXPECT_EQ(messages.errors[0], "\"" + pathIn("notes.txt") +
-                                      "\" is not a picture this program reads. It reads ICO, BMP, PNG and JPEG pictures.");
+                                      "\" is not a picture this program reads. It reads ICO, BMP, PNG, JPEG, WebP, GIF, TIFF, TGA and AVIF pictures.");
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].preset, pathIn("notes.txt"));
     EXPECT_EQ(studio.picture.path, Picture64x36);

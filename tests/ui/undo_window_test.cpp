@@ -223,21 +223,4 @@ TEST_F(UndoTest, HistorySurvivesLoadImage) {
     EXPECT_EQ(studio.settings.yText, 180);
 }
 
-TEST_F(UndoTest, UndoDoesNothingWhileASeriesIsWritten) {
-    std::vector<std::int64_t> seenDuringSeries;
-    writeSeries = [this, &seenDuringSeries](const core::Settings&, std::string_view, const core::RenderForOutput&,
-                                           const core::SeriesHooks&, int) {
-        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-        seenDuringSeries.push_back(studio.settings.xText);
-        return core::SeriesReport{};
-    };
-    openActive();
-    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 7));
-    control<QAbstractButton>("CreateButton")->click();
-    EXPECT_EQ(seenDuringSeries, std::vector<std::int64_t>{5});
-    EXPECT_EQ(studio.settings.xText, 5);
-    undo();
-    EXPECT_EQ(studio.settings.xText, 32);
-}
-
 }  // namespace

@@ -3,15 +3,17 @@
 // messages and a count of the frames the renderer draws on the main canvas. The picture's path lies in a
 // fresh temporary folder, which also holds the default settings file.
 
+#include <QAbstractButton>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "core/series_course.h"
+#include "core/series/series_course.h"
 #include "scripted_choosers.h"
 #include "support/scripted_messages.h"
 #include "ui/main_window.h"
@@ -37,6 +39,17 @@ protected:
         window->redraw();
         QObject::connect(window.get(), &ui::MainWindow::mainCanvasRedrawn, [this] { ++redraws; });
         QObject::connect(window.get(), &ui::MainWindow::finished, [this] { ++finishes; });
+    }
+
+    // Waits until the series the window writes, if any, has ended and said so.
+    void waitForSeriesEnd() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->busy(); }, 60000)) << "the series never ended";
+    }
+
+    // Clicks "Create" and waits for the series it starts.
+    void createSeries() {
+        control<QAbstractButton>("CreateButton")->click();
+        waitForSeriesEnd();
     }
 
     template <typename Control>

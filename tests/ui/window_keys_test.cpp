@@ -14,13 +14,18 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <QLabel>
+
+#include <atomic>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ui/canvas_widget.h"
+#include "core/look/settings_fields.h"
 #include "ui/control_help.h"
 #include "ui/position_menu.h"
 #include "window_fixture.h"
@@ -126,13 +131,15 @@ TEST_F(WindowKeysTest, ArrowKeysWithoutTheCanvasFocusedLeaveTheAnchor) {
 }
 
 TEST_F(WindowKeysTest, EachShortcutDoesWhatItsButtonDoes) {
-    int seriesWritten = 0;
+    std::atomic<int> seriesWritten = 0;  // counted on the series' thread
     writeSeries = [&seriesWritten](const core::Settings&, std::string_view, const core::RenderForOutput&,
                                    const core::SeriesHooks&, int) {
         ++seriesWritten;
         return core::SeriesReport{};
     };
     openActive();
+    studio.settings.FontSize = 8;  // every label whole: the series starts without a question
+    window->showSettings();
     int aboutOpened = 0;
     window->setAboutAction([&aboutOpened] { ++aboutOpened; });
     const std::string settingsFilters = "Settings|*.ini|all|*.*";
@@ -148,8 +155,14 @@ TEST_F(WindowKeysTest, EachShortcutDoesWhatItsButtonDoes) {
                                 files.requests.back().filters == settingsFilters; }},
         {"Ctrl+Shift+O", [&] { return files.requests.size() == 3 && !files.requests.back().save &&
                                       files.requests.back().filters == settingsFilters; }},
-        {"Ctrl+Return", [&] { return seriesWritten == 1; }},
-        {"Ctrl+Enter", [&] { return seriesWritten == 2; }},
+        {"Ctrl+Return", [&] {
+             waitForSeriesEnd();
+             return seriesWritten == 1;
+         }},
+        {"Ctrl+Enter", [&] {
+             waitForSeriesEnd();
+             return seriesWritten == 2;
+         }},
         {"F1", [&] { return aboutOpened == 1; }},
     };
     // From a text field too, where the keys are not the field's own.
@@ -168,21 +181,6 @@ TEST_F(WindowKeysTest, EachShortcutDoesWhatItsButtonDoes) {
     }
 }
 
-TEST_F(WindowKeysTest, CtrlReturnStopsARunningSeries) {
-    int framesDrawn = 0;
-    writeSeries = [&](const core::Settings&, std::string_view, const core::RenderForOutput&,
-                      const core::SeriesHooks& hooks, int) {
-        for (; framesDrawn < 50 && !hooks.stopRequested(); ++framesDrawn) {
-            if (framesDrawn == 2) QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Return")));
-            hooks.drainEvents();
-        }
-        return core::SeriesReport{};
-    };
-    openActive();
-    control<QAbstractButton>("CreateButton")->click();
-    EXPECT_EQ(framesDrawn, 3);
-}
-
 TEST_F(WindowKeysTest, EveryControlSaysWhatItDoesAndItsKeys) {
     openActive();
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -190,14 +188,26 @@ TEST_F(WindowKeysTest, EveryControlSaysWhatItDoesAndItsKeys) {
                             qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child) ||
                             qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<ui::CanvasWidget*>(child);
         if (!worked) continue;
-        SCOPED_TRACE(child->objectName().toStdString());
-        const ui::ControlHelp* help = ui::HelpFor(child->objectName().toLatin1().constData());
-        ASSERT_NE(help, nullptr);
-        EXPECT_EQ(child->toolTip(), ui::ToolTipOf(*help));
-        for (const char* key : help->keys)
-            if (key != nullptr) {
-                EXPECT_TRUE(child->toolTip().contains(QString::fromLatin1(key)));
+        const QByteArray name = child->objectName().toLatin1();
+        SCOPED_TRACE(name.toStdString());
+        const QString tip = ui::ToolTipFor(name.constData());
+        ASSERT_FALSE(tip.isEmpty());
+        EXPECT_EQ(child->toolTip(), tip);
+        // Assistive technology reads the same words, and a name of its own or the control's text.
+        EXPECT_TRUE(child->accessibleDescription().startsWith(QString(tip).replace(QLatin1Char('\n'), QStringLiteral(". ")))
+                    || qobject_cast<ui::CanvasWidget*>(child) != nullptr);
+        auto* button = qobject_cast<QAbstractButton*>(child);
+        EXPECT_FALSE(child->accessibleName().isEmpty() && (button == nullptr || button->text().isEmpty()));
+        if (const core::SettingsField* field = core::FieldByControl(name.constData())) {
+            EXPECT_TRUE(tip.endsWith(QStringLiteral("Settings file: ") + QString::fromLatin1(field->key)));
+        }
+        if (const ui::ControlHelp* help = ui::HelpFor(name.constData())) {
+            for (const char* key : help->keys) {
+                if (key != nullptr) {
+                    EXPECT_TRUE(tip.contains(QString::fromLatin1(key)));
+                }
             }
+        }
     }
     EXPECT_EQ(control<QWidget>("CreateButton")->toolTip(),
               "Writes the series into the picture's folder; while it runs, stops it (so does Escape) "
@@ -210,7 +220,8 @@ TEST_F(WindowKeysTest, TheFormatBoxTooltipReadsTheEntryInFull) {
     window->showSettings();
     auto* format = control<QComboBox>("FormatCombo");
     const QString tip = ui::ToolTipWithEntry(*format);
-    EXPECT_EQ(tip, "The format of the files written\nJPEG 100% (Joint Picture Expert Group)");
+    EXPECT_EQ(tip, "Format of the files: 0 PNG; 1, 2, 3, 4 JPEG at quality 70, 80, 90, 100\nSettings file: Format\n"
+                   "JPEG 100% (Joint Picture Expert Group)");
     // What the pointer resting on the box shows.
     QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), format->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(format, &rest);
@@ -275,3 +286,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MenuPickCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The letter after a caption's or a button's "&", lower case; none where it has none.
+QChar MnemonicOf(const QString& text) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+}
+
+}  // namespace
+
+TEST_F(WindowKeysTest, NoTwoCaptionsOrButtonsShareTheirKey) {
+    openActive();
+    std::map<QChar, QString> owners;
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(child)) text = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(child)) text = button->text();
+        const QChar letter = MnemonicOf(text);
+        if (letter.isNull()) continue;
+        const auto [owner, added] = owners.emplace(letter, text);
+        EXPECT_TRUE(added) << text.toStdString() << " and " << owner->second.toStdString();
+        if (auto* label = qobject_cast<QLabel*>(child)) {
+            EXPECT_NE(label->buddy(), nullptr) << text.toStdString();
+        }
+    }
+}
+
+TEST_F(WindowKeysTest, AltAndACaptionsLetterMovesTheFocusToItsField) {
+    struct Case {
+        Qt::Key key;
+        const char* field;
+    };
+    openActive();
+    for (const Case& c : {Case{Qt::Key_F, "FontCombo"}, Case{Qt::Key_B, "BackNoneOption"},
+                          Case{Qt::Key_D, "BorderSlider"}, Case{Qt::Key_A, "AlphaSlider"},
+                          Case{Qt::Key_H, "AnchorCombo"}, Case{Qt::Key_G, "RangeStartSpin"},
+                          Case{Qt::Key_T, "RangeStopSpin"}, Case{Qt::Key_X, "ZeroSlider"},
+                          Case{Qt::Key_P, "PreTextField"}, Case{Qt::Key_L, "LastTextField"},
+                          Case{Qt::Key_E, "ExampleSlider"}, Case{Qt::Key_M, "FormatCombo"},
+                          Case{Qt::Key_S, "SettingsLoadButton"}, Case{Qt::Key_W, "HudCheckBox"}}) {
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get(), c.key,
+                        Qt::AltModifier);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << c.field;
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.field);
+    }
+}

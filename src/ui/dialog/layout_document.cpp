@@ -26,9 +26,7 @@ struct TreeBuilder {
     }
 };
 
-void XMLCALL OnStart(void* data, const XML_Char* tag, const XML_Char** attributes) {
-    auto& builder = *static_cast<TreeBuilder*>(data);
-    if (static_cast<int>(builder.open.size()) >= MaxLayoutDepth) return builder.Fail();
+void AddElement(TreeBuilder& builder, const XML_Char* tag, const XML_Char** attributes) {
     LayoutElement element;
     element.tag = tag;
     for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) element.attributes.emplace_back(a[0], a[1]);
@@ -41,6 +39,18 @@ void XMLCALL OnStart(void* data, const XML_Char* tag, const XML_Char** attribute
         auto& siblings = builder.open.back()->children;
         siblings.push_back(std::move(element));
         builder.open.push_back(&siblings.back());
+    }
+}
+
+// Called from inside the XML library, which must not be unwound: a layout too large to
+// hold in memory stops the parse instead.
+void XMLCALL OnStart(void* data, const XML_Char* tag, const XML_Char** attributes) {
+    auto& builder = *static_cast<TreeBuilder*>(data);
+    if (static_cast<int>(builder.open.size()) >= MaxLayoutDepth) return builder.Fail();
+    try {
+        AddElement(builder, tag, attributes);
+    } catch (...) {
+        builder.Fail();
     }
 }
 

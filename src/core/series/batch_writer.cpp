@@ -1,0 +1,308 @@
+#include "core/series/batch_writer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "base/result.h"
+#include "core/series/encoder_pool.h"
+#include "core/series/exception_reason.h"
+#include "core/series/output_format.h"
+#include "core/series/output_names.h"
+#include "core/series/png_series_starts.h"
+#include "core/series/series_plan.h"
+#include "publish/leftovers.h"
+
+namespace core {
+namespace {
+
+bool MeansDiskFull(const std::error_code& error) {
+    return error == base::ErrnoCode(ENOSPC) || error == base::ErrnoCode(EDQUOT);
+}
+
+// One frame the series draws, and the file it goes to (empty: drawn, not written).
+struct PlannedFrame {
+    std::string text;
+    bool raw = false;
+    std::string path;
+};
+
+std::vector<PlannedFrame> PlanSeries(const Settings& settings, std::string_view outputBase) {
+    const std::optional<OutputFormat> format = OutputFormatFor(settings.Format);
+    const std::string base(outputBase);
+    const auto pathFor = [&](const std::string& stem) { return format ? stem + format->extension : std::string(); };
+
+    std::vector<PlannedFrame> frames;
+    const bool hasLastFrame = DrawsLastFrame(settings);
+    const auto [first, last] = WrittenNumbers(settings);
+    if (first <= last) frames.reserve(static_cast<std::size_t>(last - first) + 2);
+    for (std::int64_t n = first; n <= last; ++n)
+        frames.push_back({std::to_string(n), false, pathFor(base + FileNumber(n))});
+
+    if (hasLastFrame) {
+        const std::string& lastText = settings.LastText;
+        const bool nameStands = !WhyLastTextIsNotWritten(settings);
+        frames.push_back({lastText, true, nameStands ? pathFor(base + lastText) : std::string()});
+    }
+    return frames;
+}
+
+// Hands grabbed frames to the writers, inline or through the encoder pool, publishes
+// their files and reports their outcomes to the hooks, both on the calling thread and in
+// the order the frames were handed over. The pool is made for the first frame, when its
+// size tells how many threads the memory budget allows.
+class FrameWriter {
+public:
+    FrameWriter(const OutputFormat& format, int encoderThreads, const SeriesHooks& hooks,
+                const publish::ByteWriter& writeBytes)
+        : format_(format), hooks_(hooks), requestedThreads_(encoderThreads), writeBytes_(writeBytes) {}
+
+    // Called before a frame that will be written is drawn, so no more than the pool
+    // holds is ever grabbed, and files finished out of order wait for an earlier one
+    // only in bounded number (each holds an open file until it is published).
+    void MakeRoom() {
+        if (!pool_) return;
+        pool_->WaitForRoom(whileWaiting_);
+        const std::size_t unpublishedAllowed = 2 * static_cast<std::size_t>(pool_->capacity());
+        while (pending_.size() >= unpublishedAllowed) {
+            pool_->WaitUntil([this] { return pending_.front()->done.load(std::memory_order_acquire); },
+                             hooks_.drainEvents);
+            PublishFinished();
+        }
+    }
+
+    // Writes the frame's file to `path`: inline from the canvas as it is, or on an encoder
+    // thread from a copy of what that needs.
+    void Write(const gfx::Image& frame, std::string path) {
+        if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
+        auto slot = std::make_shared<Slot>();
+        slot->path = std::move(path);
+        pending_.push_back(slot);
+        if (pool_) {
+            HandOver(slot, frame);
+        } else {
+            EncodeHere(*slot, frame);
+        }
+        PublishFinished();
+    }
+
+    // Publishes and reports, in order, every file whose encoder has finished.
+    void PublishFinished() {
+        while (!pending_.empty() && pending_.front()->done.load(std::memory_order_acquire)) {
+            Slot& slot = *pending_.front();
+            const bool mayReplace = hooks_.mayReplace && hooks_.mayReplace(slot.path);
+            const FileOutcome outcome{
+                slot.path, slot.error ? slot.error
+                                      : slot.file->Publish(mayReplace ? publish::ExistingFile::Replace
+                                                                      : publish::ExistingFile::Keep)};
+            slot.file.reset();
+            ++(!outcome.error ? report_.written : report_.failed);
+            if (MeansDiskFull(outcome.error)) NoteDiskFull(outcome.error);
+            if (hooks_.fileDone) hooks_.fileDone(outcome);
+            pending_.pop_front();
+        }
+    }
+
+    // Known as soon as any encoder meets it, even before the files ahead of it are
+    // published, so that no further frame is drawn.
+    bool diskFull() const { return diskFullError_.load(std::memory_order_relaxed) != 0; }
+
+    // Waits for the encoders and publishes what they wrote. A stop asked meanwhile
+    // discards what is not yet published.
+    SeriesReport Finish() {
+        if (pool_) {
+            pool_->WaitUntilDone([this] {
+                if (hooks_.stopRequested && !discarding() && hooks_.stopRequested()) Discard();
+                if (!discarding()) PublishFinished();
+                if (hooks_.drainEvents) hooks_.drainEvents();
+            });
+        }
+        if (discarding()) {
+            pending_.clear();  // each file removes its temporary file, unreported
+            report_.stopped = true;
+        }
+        PublishFinished();
+        // A full disk is told even when a stop discarded the file that met it.
+        if (!report_.abortError) {
+            const int diskFull = diskFullError_.load(std::memory_order_relaxed);
+            if (diskFull != 0) report_.abortError = base::ErrnoCode(diskFull);
+        }
+        return report_;
+    }
+
+    // Encodes no more frames; Finish then drops every file not yet published.
+    void Discard() { discarding_.store(true, std::memory_order_relaxed); }
+
+private:
+    struct Slot {
+        std::string path;
+        std::optional<publish::OutputFile> file;
+        std::error_code error;
+        std::atomic<bool> done{false};
+    };
+
+    bool discarding() const { return discarding_.load(std::memory_order_relaxed); }
+
+    // Keeps the first full-disk error met, on whichever thread.
+    void NoteDiskFull(const std::error_code& error) {
+        int none = 0;
+        diskFullError_.compare_exchange_strong(none, error.value(), std::memory_order_relaxed);
+    }
+
+    bool png() const { return format_.encoding == OutputFormat::Encoding::Png; }
+
+    // The rows of a frame after the first `sharedRows`.
+    static std::span<const std::uint8_t> OwnRows(const gfx::Image& frame, int sharedRows) {
+        const std::size_t shared = frame.stride() * static_cast<std::size_t>(sharedRows);
+        return std::span(frame.data(), frame.stride() * static_cast<std::size_t>(frame.height())).subspan(shared);
+    }
+
+    // Ends the slot's file as failed with the reason for what its encoder threw (on
+    // whichever thread); its temporary file goes.
+    void FailSlot(Slot& slot, std::exception_ptr thrown) {
+        slot.file.reset();
+        slot.error = ReasonOfException(thrown);
+        slot.done.store(true, std::memory_order_release);
+    }
+
+    // Encodes the frame's file on this thread, from the canvas as it is.
+    void EncodeHere(Slot& slot, const gfx::Image& frame) {
+        try {
+            EncodeHereOrThrow(slot, frame);
+        } catch (...) {
+            FailSlot(slot, std::current_exception());
+        }
+    }
+
+    void EncodeHereOrThrow(Slot& slot, const gfx::Image& frame) {
+        if (!png()) {
+            Encode(slot, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+            return;
+        }
+        const std::shared_ptr<SharedPngStart> start = pngStarts_.ForFrame(frame);
+        Encode(slot, [&](publish::OutputFile& file) { return start->prefix().Finish(OwnRows(frame, start->rows()), file); });
+    }
+
+    // Hands the frame's file to an encoder thread, with its own copy of what it needs of
+    // the frame: for a PNG the rows after the shared ones, else all of it.
+    void HandOver(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
+        if (!png()) {
+            pool_->Submit([this, slot, frame] {
+                if (!discarding()) Encode(*slot, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+            }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
+            return;
+        }
+        std::shared_ptr<SharedPngStart> start;
+        std::shared_ptr<const void> rowsOwner;
+        std::span<const std::uint8_t> rows;
+        if (pngStarts_.nextIsFirst()) {  // the series keeps it: its encoder shares that copy
+            auto whole = std::make_shared<const gfx::Image>(frame);
+            start = pngStarts_.ForFrame(frame, whole);
+            rows = OwnRows(*whole, start->rows());
+            rowsOwner = std::move(whole);
+        } else {
+            start = pngStarts_.ForFrame(frame);
+            const std::span<const std::uint8_t> own = OwnRows(frame, start->rows());
+            auto copy = std::make_shared<const std::vector<std::uint8_t>>(own.begin(), own.end());
+            rows = *copy;
+            rowsOwner = std::move(copy);
+        }
+        pool_->Submit([this, slot, start, rowsOwner, rows] {
+            if (!discarding()) Encode(*slot, [&](publish::OutputFile& file) { return start->prefix().Finish(rows, file); });
+        }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
+    }
+
+    // Writes the frame's file, not yet published; on an encoder thread or inline.
+    void Encode(Slot& slot, const std::function<std::error_code(publish::OutputFile&)>& encode) {
+        slot.file.emplace(slot.path, writeBytes_);
+        slot.error = slot.file->error();
+        if (!slot.error) slot.error = encode(*slot.file);
+        if (!slot.error) slot.error = slot.file->Finish();
+        if (MeansDiskFull(slot.error)) NoteDiskFull(slot.error);
+        slot.done.store(true, std::memory_order_release);
+    }
+
+    void MakePool(std::size_t frameBytes) {
+        poolDecided_ = true;
+        const int threads = EncoderThreadsWithinBudget(requestedThreads_, frameBytes);
+        if (threads > 0) pool_.emplace(threads);
+        if (pool_ && pool_->threads() == 0) pool_.reset();
+    }
+
+    const OutputFormat format_;
+    const SeriesHooks& hooks_;
+    const int requestedThreads_;
+    const publish::ByteWriter writeBytes_;
+    const std::function<void()> whileWaiting_ = [this] {
+        PublishFinished();
+        if (hooks_.drainEvents) hooks_.drainEvents();
+    };
+    bool poolDecided_ = false;
+    std::atomic<bool> discarding_{false};
+    std::atomic<int> diskFullError_{0};  // an errno: only the system says a disk is full
+    PngSeriesStarts pngStarts_;
+    SeriesReport report_;
+    std::deque<std::shared_ptr<Slot>> pending_;
+    std::optional<EncoderPool> pool_;  // last: its threads stop before the slots go
+};
+
+}  // namespace
+
+int EncoderThreadsForThisMachine() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes) {
+    // Frames in flight are threads + 1; each needs frameBytes (at least one byte counts).
+    const std::size_t framesAllowed = EncoderMemoryBudget / std::max<std::size_t>(frameBytes, 1);
+    if (requested <= 0 || framesAllowed < 2) return 0;
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(requested), framesAllowed - 1));
+}
+
+std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_view outputBase) {
+    std::vector<std::string> paths;
+    for (PlannedFrame& frame : PlanSeries(settings, outputBase))
+        if (!frame.path.empty()) paths.push_back(std::move(frame.path));
+    return paths;
+}
+
+void RemoveSeriesLeftovers(std::string_view outputBase) {
+    publish::RemoveLeftoverTemporaryFiles(std::string(outputBase));
+}
+
+SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                         const SeriesHooks& hooks, int encoderThreads, const publish::ByteWriter& writeBytes) {
+    const std::optional<OutputFormat> format = OutputFormatFor(settings.Format);
+    std::optional<FrameWriter> writer;
+    if (format) {
+        RemoveSeriesLeftovers(outputBase);
+        writer.emplace(*format, encoderThreads, hooks, writeBytes);
+    }
+
+    const std::vector<PlannedFrame> frames = PlanSeries(settings, outputBase);
+    const auto frameCount = static_cast<std::int64_t>(frames.size());
+    bool stopped = false;
+    for (std::int64_t i = 0; i < frameCount; ++i) {
+        const PlannedFrame& frame = frames[static_cast<std::size_t>(i)];
+        const bool writeFile = writer && !frame.path.empty();
+        if (writeFile) writer->MakeRoom();
+        if (hooks.stopRequested && hooks.stopRequested()) {
+            stopped = true;
+            break;
+        }
+        if (writer && writer->diskFull()) break;
+        if (hooks.progress) hooks.progress(i + 1, frameCount);
+        const gfx::Image& canvas = render(frame.text, frame.raw);
+        if (writeFile && !canvas.empty()) writer->Write(canvas, frame.path);
+        if (hooks.drainEvents) hooks.drainEvents();
+    }
+    if (writer && stopped) writer->Discard();
+    SeriesReport report = writer ? writer->Finish() : SeriesReport{};
+    report.stopped = report.stopped || stopped;
+    return report;
+}
+
+}  // namespace core

@@ -1,0 +1,118 @@
+#pragma once
+// Writes the numbered series: one picture file per number from RangeStart to RangeStop,
+// then one carrying LastText, under an output base (names in output_names.h, formats in
+// output_format.h). Each frame is drawn by the caller's renderer for output, grabbed (a
+// copy of the canvas) and written.
+//
+// Each file is written to a temporary file beside its name and published — renamed to
+// the name — only once whole (publish/output_file.h): an existing file of the same name is
+// replaced only where the caller consents (SeriesHooks::mayReplace), and else kept, the
+// file failing with publish::Refusal::AppearedMeanwhile; a symbolic link under the name
+// is itself replaced, never followed; and a killed series
+// leaves every file either whole or absent. Publication happens on the calling thread,
+// in ascending order of number, the LastText file last, each right before its fileDone.
+// Before the first frame, temporary files a killed series left in the folder are removed
+// (publish/leftovers.h); a file another series is writing there at the same time is not.
+//
+// Only the numbers 0 … 99999 are drawn and written: each has a name of its own, so a
+// later file of a series never replaces an earlier one, and a hand-edited range of
+// billions cannot keep the program busy for days. The same goes for the LastText file:
+// it is skipped when LastText holds "/" or NUL (it would land outside the folder or
+// under another name) or names one of the series' numbered files; its frame is still
+// drawn. A Format outside 0 … 4 draws every frame and writes nothing. A file that cannot
+// be written is reported, leaves nothing behind, and the series goes on — except on a
+// full disk, where the series ends at once.
+//
+// Frames are drawn in order on the calling thread, with the hooks' drainEvents called
+// after each one so the window repaints. With encoderThreads > 0 the grabbed frames are
+// encoded on that many threads while the next frames are drawn; at most
+// encoderThreads + 1 grabbed frames exist at once, no more than 2 × (encoderThreads + 1)
+// files wait to be published, and while the encoders are full the caller keeps draining
+// events. Fewer threads are used when those frames would not fit EncoderMemoryBudget, or
+// when the system cannot start them. With 0 every frame is encoded inline before the
+// next is drawn. Both give the same files, byte for byte, and report them in the same
+// order. WriteSeries returns once every file is written, failed or discarded.
+//
+// A PNG series compresses the rows its frames share once (png_series_starts.h): an
+// encoder thread gets only the rows of its frame below them, and finishes the file from
+// a copy of the shared compressor state. The files are those a whole encode writes.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/look/settings.h"
+#include "gfx/image.h"
+#include "publish/output_file.h"
+
+namespace core {
+
+// Draws one frame for output and returns the canvas holding it (3 channels; an empty
+// image writes nothing). text is the decimal number with raw false, or LastText with raw
+// true. The reference must stay valid until the next call.
+using RenderForOutput = std::function<const gfx::Image&(const std::optional<std::string>& text, bool raw)>;
+
+// What became of one file of a series.
+struct FileOutcome {
+    std::string path;
+    std::error_code error;  // empty: written whole; else the reason (ENOSPC, EISDIR …)
+};
+
+// The caller's part in a running series. Every hook may be empty, and every hook is
+// called on the thread that called WriteSeries.
+struct SeriesHooks {
+    // After each frame is drawn, and between short waits for the encoders.
+    std::function<void()> drainEvents;
+    // Asked before each frame is drawn and between waits. Once it answers true, no further
+    // frame is drawn, the LastText file is not written, and frames not yet written are
+    // discarded: nothing is left under their names and they are not reported.
+    std::function<bool()> stopRequested;
+    // Before each frame is drawn: its place (1-based) among the frames the series draws.
+    std::function<void(std::int64_t frame, std::int64_t frames)> progress;
+    // Once for each file attempted, in ascending order of number, the LastText file last.
+    std::function<void(const FileOutcome&)> fileDone;
+    // Whether the file at this path may replace one that stands under its name; asked as
+    // it is published. Empty: none may, so a file that appeared while the series ran is
+    // kept.
+    std::function<bool(const std::string& path)> mayReplace;
+};
+
+struct SeriesReport {
+    std::int64_t written = 0;  // files written whole
+    std::int64_t failed = 0;   // files attempted and not written
+    bool stopped = false;      // stopRequested ended the series early
+    std::error_code abortError;  // a full disk (ENOSPC, EDQUOT) ended the series early; else empty
+};
+
+// One encoder thread per hardware thread, at least one.
+int EncoderThreadsForThisMachine();
+
+// The most memory the grabbed frames of a series may hold at once.
+inline constexpr std::size_t EncoderMemoryBudget = std::size_t{1} << 30;
+
+// How many of `requested` encoder threads a series of frames of frameBytes each may use
+// so that its frames in flight (threads + 1) fit EncoderMemoryBudget; 0 means inline.
+int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes);
+
+// The paths the series would write under outputBase (OutputBase of the picture path, or
+// the same name in another folder), in the order it writes them; empty when its Format
+// writes no file.
+std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_view outputBase);
+
+// Removes the temporary files a killed series left in the folder of outputBase. A caller
+// that may decide to skip the series (its files exist) calls it first, so that a skipped
+// series leaves the folder as clean as a written one.
+void RemoveSeriesLeftovers(std::string_view outputBase);
+
+// writeBytes carries every byte of the series' files to the disk; tests hand in one that
+// fails.
+[[nodiscard]] SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, const RenderForOutput& render,
+                         const SeriesHooks& hooks, int encoderThreads,
+                         const publish::ByteWriter& writeBytes = publish::WriteToFile);
+
+}  // namespace core

@@ -1,0 +1,99 @@
+#include "core/series/series_size.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "core/series/output_format.h"
+#include "core/words/printable_name.h"
+#include "core/series/series_plan.h"
+#include "base/wide_arithmetic.h"
+#include "publish/output_file.h"
+
+namespace core {
+namespace {
+
+// The bytes `frame` takes as a file of `format`; written nowhere but counted.
+std::int64_t EncodedBytes(const gfx::Image& frame, const OutputFormat& format) {
+    std::int64_t bytes = 0;
+    const publish::ByteWriter count = [&bytes](const std::string&, int, std::span<const std::uint8_t> chunk) {
+        bytes += static_cast<std::int64_t>(chunk.size());
+        return std::error_code();
+    };
+    std::error_code error;
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path(error);
+    publish::OutputFile file((error ? std::string("/tmp") : scratch.string()) + "/stampello-size-estimate", count);
+    if (file.error() || EncodeFrame(frame, format, file) || file.Finish()) return 0;
+    return bytes;  // the file is never published: its temporary file goes with it
+}
+
+}  // namespace
+
+SeriesEstimate EstimateSeries(const Settings& settings, const RenderForOutput& render) {
+    SeriesEstimate estimate;
+    const std::optional<OutputFormat> format = OutputFormatFor(settings.Format);
+    estimate.files = static_cast<std::int64_t>(SeriesFilePaths(settings, "x.").size());
+    if (!format || estimate.files == 0) return estimate;
+    const NumberSpan numbers = WrittenNumbers(settings);
+    const gfx::Image& frame = numbers.count() > 0 ? render(std::to_string(numbers.first), false)
+                                                  : render(settings.LastText, true);
+    if (frame.empty()) return estimate;
+    estimate.fileBytes = EncodedBytes(frame, *format);
+    estimate.bytes = base::SaturatingMul(estimate.fileBytes, estimate.files);
+    return estimate;
+}
+
+std::string ManyFilesQuestion(const SeriesEstimate& estimate) {
+    return "This series writes " + GroupedNumber(estimate.files) + " files, about " + SizeWords(estimate.bytes) +
+           ". Write them?";
+}
+
+std::optional<std::string> WhySeriesDoesNotFit(const SeriesEstimate& estimate, const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(folder, error);
+    if (error || space.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
+    const auto available = static_cast<std::int64_t>(
+        std::min<std::uintmax_t>(space.available, static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max())));
+    if (estimate.bytes <= available) return std::nullopt;
+    return "The series needs about " + SizeWords(estimate.bytes) + ", but only " + SizeWords(available) +
+           " are free in " + PrintableName(folder) + ".";
+}
+
+std::string LargestFileWords(std::int64_t largestBytes) {
+    std::string words = "the largest file is " + SizeWords(largestBytes);
+    if (largestBytes > ThumbnailLimitBytes)
+        words += " (more than the 2 MB video sites commonly take for a thumbnail; JPEG is far smaller)";
+    return words;
+}
+
+std::string SizeWords(std::int64_t bytes) {
+    if (bytes < 1000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(bytes) / 1000.0;
+    std::size_t unit = 0;
+    while (value >= 999.5 && unit + 1 < std::size(units)) {
+        value /= 1000.0;
+        ++unit;
+    }
+    // Two figures below 10 ("2.7 MB"), whole numbers above ("270 GB").
+    char text[32];
+    if (value < 9.95)
+        std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+    else
+        std::snprintf(text, sizeof text, "%.0f %s", value, units[unit]);
+    return text;
+}
+
+std::string GroupedNumber(std::int64_t value) {
+    const std::string digits = std::to_string(value);
+    const std::size_t start = digits.front() == '-' ? 1 : 0;
+    std::string grouped = digits.substr(0, start);
+    for (std::size_t i = start; i < digits.size(); ++i) {
+        if (i > start && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+}  // namespace core
