@@ -276,7 +276,7 @@ void SizedSeries(benchmark::State& state, std::int64_t format) {
     Seconds taken;
     for (auto _ : state) {
         taken = Time([&] {
-            core::SizedSeries sized = core::SizedForOutput(scene.picture.image, scene.settings, {1280, 720});
+            core::SizedSeries sized = core::SizedForOutput(scene.picture.image, scene.settings, {kWidth, kHeight}, {1280, 720});
             core::BasePicture picture;
             picture.image = std::move(sized.picture);
             picture.identity = 2;

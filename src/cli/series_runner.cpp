@@ -195,22 +195,25 @@ public:
             return false;
         }
         core::Settings settings = std::move(read).value();
-        // The look is scaled from the size it was made on: the one asked for, else the one
-        // the settings file records.
+        // The look is scaled from the size it was made on (the one asked for, else the one
+        // the settings file records) to the frames' size, in one step.
         const core::PictureSize pictureSize{picture.width(), picture.height()};
         const std::optional<core::PictureSize> design =
             request_.designSize ? request_.designSize : core::DesignSizeOf(settings);
-        const bool scaled = design && *design != pictureSize;
-        if (scaled) settings = core::ScaledLook(settings, *design, pictureSize);
-        if (const std::optional<core::PictureSize> size = core::RequestedOutputSize(settings)) {
-            if (const std::optional<std::string> why = core::WhyOutputSizeIsRefused(pictureSize, *size)) {
+        const std::optional<core::PictureSize> output = core::RequestedOutputSize(settings);
+        const core::PictureSize frameSize = output.value_or(pictureSize);
+        const bool scaled = design && *design != frameSize;
+        if (output) {
+            if (const std::optional<std::string> why = core::WhyOutputSizeIsRefused(pictureSize, *output)) {
                 messages_.Line(tag + "not written: " + *why);
                 return false;
             }
-            core::SizedSeries sized = core::SizedForOutput(picture.image, settings, *size);
+            core::SizedSeries sized = core::SizedForOutput(picture.image, settings, design.value_or(pictureSize), *output);
             picture.image = std::move(sized.picture);
             ++picture.identity;
             settings = std::move(sized.look);
+        } else if (scaled) {
+            settings = core::ScaledLook(settings, *design, pictureSize);
         }
         const std::vector<std::string> files = core::SeriesFilePaths(settings, outputBase);
         core::RemoveSeriesLeftovers(outputBase);
@@ -254,6 +257,8 @@ public:
         if (scaled)
             summary += " (the label scaled from " + std::to_string(design->width) + " × " +
                        std::to_string(design->height) + ")";
+        if (output && *output != pictureSize)
+            summary += " (frames of " + std::to_string(output->width) + " × " + std::to_string(output->height) + ")";
         if (largest > 0) summary += "; " + core::LargestFileWords(largest);
         if (const std::string end = core::SeriesEndSentence(report); !end.empty()) summary += ". " + end;
         if (const std::optional<std::string> skipped = core::WhyLastTextIsNotWritten(settings)) summary += ". " + *skipped;

@@ -36,6 +36,10 @@ const ControlHelp Table[] = {
      "The box's margin or the outline's width, 0 to 10 pixels; Ctrl+wheel over the picture changes it",
      {nullptr, nullptr}},
     {"ExampleSlider", "Example", "Which label of the series the picture shows as the example", {nullptr, nullptr}},
+    {"SizeCombo", "Frame size",
+     "The size the files are written at: the picture's own, 1280 × 720, 1920 × 1080, or a size typed as "
+     "1600x900 of the picture's shape; the picture is resampled and the label scaled to it, as the picture here shows",
+     {nullptr, nullptr}},
     {"SettingsLoadButton", "Load settings", "Reads the look from a settings file", {"Ctrl+Shift+O", nullptr}},
     {"SettingsSaveButton", "Save settings", "Writes the look to a settings file", {"Ctrl+S", nullptr}},
     {"PreviewCanvas", "Preview", "The example as a list of pictures shows it, reduced", {nullptr, nullptr}},

@@ -30,6 +30,7 @@
 #include "ui/canvas_widget.h"
 #include "ui/control_help.h"
 #include "ui/field_controls.h"
+#include "ui/frame_size_choice.h"
 #include "ui/font_combo.h"
 #include "ui/legible_controls.h"
 #include "ui/look_editing.h"
@@ -125,6 +126,11 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
             else
                 lookStatus_->update();
         });
+    frameSize_ = new FrameSizeChoice(
+        *findChild<QComboBox*>(QStringLiteral("SizeCombo")), studio_,
+        [this](const core::LookAction& action, const std::function<void()>& write) { changeLook(action, write); },
+        [this](const QObject* control) { return editing_->actionOf(core::LookActionKind::Choice, control); },
+        [this] { redraw(); }, [this](const std::string& text) { showStatus(text); });
     fitFontToCaptions();
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     seriesPanel_ =
@@ -207,7 +213,8 @@ void MainWindow::buildControls() {
     exampleSlider_->setRange(0, 200);
     example->setBuddy(exampleSlider_);
     QLabel* format = Caption(w, nullptr, "For&mat", 10, 490, 50, 20);
-    format->setBuddy(Place<QComboBox>(w, "FormatCombo", 60, 490, 200, 20));
+    format->setBuddy(Place<QComboBox>(w, "FormatCombo", 60, 490, 80, 20));
+    Place<QComboBox>(w, "SizeCombo", 145, 490, 115, 20);
     QLabel* settings = Caption(w, nullptr, "&Settings", 10, 520, 50, 20);
     settings->setBuddy(Button(w, "SettingsLoadButton", "Load", 60, 520, 95, 20));
     Button(w, "SettingsSaveButton", "Sa&ve", 165, 520, 95, 20);
@@ -308,6 +315,7 @@ void MainWindow::connectHandlers() {
 void MainWindow::fillLists(const std::vector<std::string>& fontNames) { fields_->fillLists(fontNames); }
 
 void MainWindow::RefitWindow() {
+    frameSize_->follow();
     // The renderer sizes its canvas to the picture as it draws; blanking it here would
     // leave it white when the redraw finds nothing changed (a cancelled "Load Image").
     ApplyFit(Refit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
@@ -361,6 +369,12 @@ void MainWindow::showSettings() {
 }
 
 void MainWindow::redraw() {
+    // A frame size asked for another picture size: the window fits the new frame, and redraws.
+    if (frameSize_ != nullptr && frameSize_->follow()) {
+        RefitWindow();
+        return;
+    }
+    if (frameSize_ != nullptr) frameSize_->show();
     core::AdoptDesignSize(studio_.settings, pictureSize());
     studio_.renderer.RenderFrame(std::nullopt, false, false);
     if (lookStatus_ != nullptr) lookStatus_->update();

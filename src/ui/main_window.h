@@ -1,7 +1,8 @@
 #pragma once
 // The program's one window: a 270-pixel column of controls on the left, each editing one
 // settings field or starting an action, and the main canvas on the right showing the
-// composed frame at the picture's full size. Every control carries its role name as
+// composed frame at the picture's full size (or at the frame size the Size list asks for,
+// ui/frame_size_choice.h). Every control carries its role name as
 // objectName ("FontSizeSlider", "CreateButton", …); the geometry is absolute, in pixels of
 // the window's inner area, and the window has a fixed size that follows the picture.
 //
@@ -50,6 +51,7 @@ namespace ui {
 
 class CanvasWidget;
 class FieldControls;
+class FrameSizeChoice;
 class LookEditing;
 class PositionMenu;
 class LookStatus;
@@ -96,8 +98,6 @@ public:
 
     // True while a series is being written.
     bool busy() const;
-
-    // True while a series is being written.
 
     // Says `text` on the status line above "Create" until the user's next action.
     void showStatus(const std::string& text);
@@ -164,6 +164,7 @@ private:
 
     // The controls of plain fields are FieldControls'; these have handlers of their own.
     FieldControls* fields_ = nullptr;
+    FrameSizeChoice* frameSize_ = nullptr;
     QPushButton* textColorButton_ = nullptr;
     QRadioButton* backNoneOption_ = nullptr;
     QRadioButton* backBoxOption_ = nullptr;

@@ -524,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunRefusal{"settings_file_is_a_device", "", {"--settings", "/dev/zero"},
                    "cannot read the settings file /dev/zero: Is not a regular file"},
         RunRefusal{"format_without_picture_format", "Format = 7\r\n", {},
-                   "FOLDER/look.ini: Format 7 is outside 0 … 4: no file is written.\n"
+                   "FOLDER/look.ini: Format 7 is outside 0 … 5: no file is written.\n"
                    "stampello: nothing to write: the format (number 7) has no writer"},
         RunRefusal{"range_past_itself", "RangeStart = 60\r\nRangeStop = 50\r\n", {},
                    "nothing to write: the range 60 to 50 is empty (its start may be at most one above its end)"},

@@ -45,7 +45,7 @@ TEST_F(SizedSeriesTest, WritesEachFrameAtTheSizeAsked) {
     WriteRampPicture(folder / "a.png", 64, 36);
     for (const std::string format : {"png", "png-small", "jpeg90"}) {
         SCOPED_TRACE(format);
-        ASSERT_EQ(Run({"--create", "--force", folder / "a.png", "--range", "1-1", "--size", "32x18", "--format", format}),
+        ASSERT_EQ(Run({"--create", "--force", folder / "a.png", "--range", "1-1", "--allow-cut", "--size", "32x18", "--format", format}),
                   ExitSuccess)
             << err.str();
         const std::string extension = format == "jpeg90" ? ".jpg" : ".png";
@@ -56,9 +56,9 @@ TEST_F(SizedSeriesTest, WritesEachFrameAtTheSizeAsked) {
         }
     }
     // The picture's own size asked for writes it as without --size.
-    ASSERT_EQ(Run({"--create", "--force", folder / "a.png", "--range", "1-1", "--size", "64x36"}), ExitSuccess);
+    ASSERT_EQ(Run({"--create", "--force", folder / "a.png", "--range", "1-1", "--allow-cut", "--size", "64x36"}), ExitSuccess);
     const std::vector<unsigned char> own = ReadBytes(folder / "a.00001.png");
-    ASSERT_EQ(Run({"--create", "--force", folder / "a.png", "--range", "1-1"}), ExitSuccess);
+    ASSERT_EQ(Run({"--create", "--force", folder / "a.png", "--range", "1-1", "--allow-cut"}), ExitSuccess);
     EXPECT_EQ(ReadBytes(folder / "a.00001.png"), own);
 }
 
@@ -91,7 +91,7 @@ void WriteGrainPicture(const std::string& path) {
 TEST_F(SizedSeriesTest, WarnsBeforeTheFilesOfAPictureThatPassTheThumbnailLimit) {
     WriteGrainPicture(folder / "grain.png");
     WriteRampPicture(folder / "ramp.png", 64, 36);
-    ASSERT_EQ(Run({"--create", folder / "grain.png", folder / "ramp.png", "--range", "1-1"}), ExitSuccess) << err.str();
+    ASSERT_EQ(Run({"--create", folder / "grain.png", folder / "ramp.png", "--range", "1-1", "--allow-cut"}), ExitSuccess) << err.str();
     const std::string text = err.str();
     const std::size_t warning = text.find("[1/2] " + folder / "grain.png" + ": warning: Each file will be about ");
     const std::size_t written = text.find("[1/2] " + folder / "grain.png" + ": 2 files written");

@@ -1,11 +1,15 @@
 // The same picture and settings file through the window's "Create" and through the
 // command line give the same files, byte for byte. The window runs on Qt's offscreen
 // platform, whose screen has the standard 96 DPI the command line assumes.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "codec/decode_picture.h"
 #include "window_series.h"
 
 namespace {
@@ -66,6 +70,43 @@ TEST(DesignSize, TheCommandLineScalesAsTheWindowWouldBeSet) {
 
     ASSERT_NO_FATAL_FAILURE(CreateWithTheCommandLine(folder, picture, look, {"--design-size", "1920x1080"}));
     ExpectTheSameFiles(folder, 4);
+}
+
+// Frames at another size chosen in the window's Size list: the files, and those the command
+// line writes from the settings file the window saves at its close, are the same.
+TEST(FrameSize, TheWindowsSizeAndTheFileItSavesGiveTheCommandLineTheSameFrames) {
+    testing_support::TempFolder folder;
+    fs::create_directory(folder / "window");
+    fs::create_directory(folder / "cli");
+    const std::string picture = folder / "window/clip.png";
+    clitest::WriteRampPicture(picture, 160, 90);
+    const std::string windowSettings = folder.Write(
+        "window/Stampello.ini", "xText = 120\r\nyText = 60\r\nFontSize = 30\r\nBorder = 4\r\nbText = 0\r\n"
+                                "RangeStart = 1\r\nRangeStop = 3\r\n");
+    {
+        clitest::WindowOnPicture opened(windowSettings, picture);
+        ASSERT_NE(opened.window, nullptr);
+        auto* size = opened.window->findChild<QComboBox*>(QStringLiteral("SizeCombo"));
+        ASSERT_NE(size, nullptr);
+        size->setFocus();
+        size->lineEdit()->selectAll();
+        QTest::keyClicks(size->lineEdit(), QStringLiteral("96x54"));
+        QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+        // The canvas shows the frame as it will be written: the picture resampled, the look scaled.
+        EXPECT_EQ(opened.studio.picture.width(), 96);
+        EXPECT_EQ(opened.studio.picture.height(), 54);
+        EXPECT_EQ(opened.studio.settings.xText, 72);
+        EXPECT_EQ(opened.studio.settings.FontSize, 18);
+        ASSERT_NO_FATAL_FAILURE(opened.writeSeries([&] { opened.createButton()->click(); }));
+        EXPECT_TRUE(opened.messages.errors.empty());
+        opened.window->close();  // saves the look, its frame size included
+    }
+    ASSERT_NO_FATAL_FAILURE(CreateWithTheCommandLine(folder, picture, windowSettings));
+    ExpectTheSameFiles(folder, 4);
+    const codec::Decoded frame = codec::DecodePicture(testing_support::ReadBytes(folder / "cli/clip.00001.png"));
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(frame.value().width(), 96);
+    EXPECT_EQ(frame.value().height(), 54);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -76,7 +76,7 @@ TEST(OutputSize, AFrameAtAnotherSizeIsThePictureResampledWithTheLookCarriedOver)
     look.yText = 50;
     look.FontSize = 40;
     look.Border = 4;
-    const SizedSeries sized = SizedForOutput(picture, look, {200, 100});
+    const SizedSeries sized = SizedForOutput(picture, look, {400, 200}, {200, 100});
     EXPECT_EQ(sized.picture.width(), 200);
     EXPECT_EQ(sized.picture.height(), 100);
     EXPECT_NEAR(sized.picture.pixel(100, 50)[0], 100, 1);
@@ -85,9 +85,65 @@ TEST(OutputSize, AFrameAtAnotherSizeIsThePictureResampledWithTheLookCarriedOver)
     EXPECT_EQ(sized.look.FontSize, 20);
     EXPECT_EQ(sized.look.Border, 2);
 
-    const SizedSeries own = SizedForOutput(picture, look, {400, 200});
+    const SizedSeries own = SizedForOutput(picture, look, {400, 200}, {400, 200});
     EXPECT_EQ(own.picture, picture);
     EXPECT_EQ(own.look, look);
+}
+
+TEST(OutputSize, TheLookIsScaledInOneStepFromTheSizeItWasMadeOn) {
+    // Made on 1280 × 720 and applied to a 1920 × 1080 picture written at 1280 × 720: the
+    // look is used as it is, not scaled up and back down with two roundings.
+    const gfx::Image picture(192, 108, 3);
+    Settings look;
+    look.xText = 7;
+    look.yText = 5;
+    look.FontSize = 53;
+    look.Border = 3;
+    const SizedSeries sized = SizedForOutput(picture, look, {128, 72}, {128, 72});
+    EXPECT_EQ(sized.picture.width(), 128);
+    EXPECT_EQ(sized.look, look);
+    // Made on 4K, written at 720p from a 1080p picture: 2160 → 720 at once.
+    const SizedSeries fromFourK = SizedForOutput(picture, look, {384, 216}, {128, 72});
+    EXPECT_EQ(fromFourK.look.xText, 2);
+    EXPECT_EQ(fromFourK.look.FontSize, 18);
+}
+
+TEST(OutputSize, TheWindowsSizeList) {
+    EXPECT_EQ(OutputSizeEntries({1920, 1080}),
+              (std::vector<std::string>{"1920 × 1080 (own)", "1280 × 720"}));
+    EXPECT_EQ(OutputSizeEntries({3840, 2160}),
+              (std::vector<std::string>{"3840 × 2160 (own)", "1280 × 720", "1920 × 1080"}));
+    EXPECT_EQ(OutputSizeEntry(PictureSize{1600, 900}, {1920, 1080}), "1600 × 900");
+    EXPECT_EQ(OutputSizeEntry(PictureSize{1920, 1080}, {1920, 1080}), "1920 × 1080 (own)");
+    EXPECT_EQ(OutputSizeEntry(std::nullopt, {640, 360}), "640 × 360 (own)");
+
+    struct Case {
+        const char* text;
+        PictureSize own;
+        std::optional<PictureSize> size;  // when taken
+        const char* refusalStart;         // when refused
+    };
+    const Case cases[] = {
+        {"1920 × 1080 (own)", {1920, 1080}, std::nullopt, nullptr},
+        {"1920 × 1080 (own)", {3840, 2160}, PictureSize{1920, 1080}, nullptr},  // the entry of the last picture
+        {"1280 × 720", {1920, 1080}, PictureSize{1280, 720}, nullptr},
+        {"1920 × 1080", {3840, 2160}, PictureSize{1920, 1080}, nullptr},
+        {"1920 × 1080", {1920, 1080}, std::nullopt, nullptr},  // the preset that is the picture's own
+        {"1600x900", {1920, 1080}, PictureSize{1600, 900}, nullptr},
+        {"1280 × 720", {1024, 768}, std::nullopt, "Frames of 1280 × 720 would change the shape"},
+        {"big", {1920, 1080}, std::nullopt, "\"big\" is no frame size"},
+        {"0x0", {1920, 1080}, std::nullopt, "\"0x0\" is no frame size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto read = ReadOutputSizeChoice(c.text, c.own);
+        ASSERT_EQ(read.ok(), c.refusalStart == nullptr);
+        if (read.ok()) {
+            EXPECT_EQ(read.value(), c.size);
+        } else {
+            EXPECT_TRUE(read.error().starts_with(c.refusalStart)) << read.error();
+        }
+    }
 }
 
 // The window's question before a series whose files pass the thumbnail limit.

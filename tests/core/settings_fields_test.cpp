@@ -52,7 +52,7 @@ TEST(SettingsFieldsTest, KeysStandInTheOrderTheFileWritesThem) {
     for (const SettingsField& field : core::SettingsFields()) keys += std::string(field.key) + " ";
     EXPECT_EQ(keys,
               "xText yText cText bText FontName FontSize PreText SufText Border RangeStart RangeStop zero Anchor "
-              "LastText Format Hud Alpha DesignWidth DesignHeight ");
+              "LastText Format Hud Alpha DesignWidth DesignHeight OutputWidth OutputHeight ");
 }
 
 struct LookupCase {

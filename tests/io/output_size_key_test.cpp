@@ -63,7 +63,7 @@ TEST(OutputSizeKey, HandEditedValues) {
         {"outputwidth=640\r\n  OUTPUTHEIGHT = 360  ", core::PictureSize{640, 360}},
         {"OutputWidth = 0\r\nOutputHeight = 0", std::nullopt},
         {"OutputWidth = 1280", core::PictureSize{1280, 1080}},  // the height kept
-        {"OutputWidth = big", core::PictureSize{1920, 1080}},
+        {"OutputWidth = big", std::nullopt},  // read as 0, as every number key reads it: the picture's own
         {"OutputWidth = -5\r\nOutputHeight = 7", std::nullopt},
         {"OutputWidth = 9223372036854775807\r\nOutputHeight = 720", std::nullopt},
         {"Alpha = 3", core::PictureSize{1920, 1080}},

@@ -66,7 +66,7 @@ TEST(SettingsReport, SaysWhatTheFileHoldsThatIsNotUsedAsWritten) {
          "Border = 50\nAlpha = -1\nFontSize = 5000\nFormat = 7\nAnchor = 12\nHud = 5\nzero = -2\nRangeStop = 150000\n"
          "cText = 16777217\nbText = -16777218\n",
          {"Border 50 is outside 0 … 10: 10 is drawn.", "Alpha -1 is outside 0 … 255: 0 is drawn.",
-          "FontSize 5000 is outside 1 … 1000: 1000 points are drawn.", "Format 7 is outside 0 … 4: no file is written.",
+          "FontSize 5000 is outside 1 … 1000: 1000 points are drawn.", "Format 7 is outside 0 … 5: no file is written.",
           "Anchor 12 is outside 0 … 8: the label is placed as with Anchor 0.",
           "Hud 5 is outside 0 … 1: the overlay is shown, as with 1.", "zero -2 is below 0: no zeros are added.",
           "RangeStop 150000 is outside 0 … 99999: only the numbers within it get a file.",

@@ -49,8 +49,8 @@ for option in $(printf '%s\n' "$help" | grep -o -- '--[a-z-]*' | sort -u); do
   printf '%s\n' "$manual" | grep -q -- "$option" || fail "the manual page does not name $option"
 done
 keys="$(printf '%s\n' "$help" | sed -n '/^Keys of the settings file/,$p' | sed -n 's/^  \([A-Za-z][A-Za-z]*\) .*/\1/p')"
-# The 17 keys of the file and the two of the design size.
-[ "$(printf '%s\n' "$keys" | wc -l)" -eq 19 ] || fail "--help does not list 19 settings keys"
+# The 17 keys of the file, the two of the design size and the two of the frame size.
+[ "$(printf '%s\n' "$keys" | wc -l)" -eq 21 ] || fail "--help does not list 21 settings keys"
 for key in $keys; do
   printf '%s\n' "$manual" | grep -Eq "^       $key( |\$)" || fail "the manual page does not explain the key $key"
 done

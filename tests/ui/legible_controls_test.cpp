@@ -71,14 +71,15 @@ TEST_F(LegibleWindow, EveryCaptionValueAndEntryReadsInFull) {
     EXPECT_LE(alpha->fontMetrics().horizontalAdvance(QStringLiteral("255")), alpha->width() - 2 * ui::ValueLabelGap);
     EXPECT_EQ(control<QSlider>("AlphaSlider")->tickInterval(), 15);
 
-    for (const char* name : {"FormatCombo", "AnchorCombo", "FontCombo"}) {
+    for (const char* name : {"FormatCombo", "SizeCombo", "AnchorCombo", "FontCombo"}) {
         QComboBox* combo = control<QComboBox>(name);
         const QFontMetrics metrics = combo->view()->fontMetrics();
         for (int i = 0; i < combo->count(); ++i)
             EXPECT_GT(combo->view()->minimumWidth(), metrics.horizontalAdvance(combo->itemText(i)))
                 << name << " " << combo->itemText(i).toStdString();
     }
-    EXPECT_GT(control<QComboBox>("FormatCombo")->view()->minimumWidth(), 200) << "wider than the box";
+    const QComboBox* format = control<QComboBox>("FormatCombo");
+    EXPECT_GT(format->view()->minimumWidth(), format->width()) << "wider than the box";
 }
 
 }  // namespace

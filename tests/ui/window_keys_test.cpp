@@ -220,8 +220,8 @@ TEST_F(WindowKeysTest, TheFormatBoxTooltipReadsTheEntryInFull) {
     window->showSettings();
     auto* format = control<QComboBox>("FormatCombo");
     const QString tip = ui::ToolTipWithEntry(*format);
-    EXPECT_EQ(tip, "Format of the files: 0 PNG; 1, 2, 3, 4 JPEG at quality 70, 80, 90, 100\nSettings file: Format\n"
-                   "JPEG 100% (Joint Picture Expert Group)");
+    EXPECT_EQ(tip, "Format of the files: 0 PNG; 1, 2, 3, 4 JPEG at quality 70, 80, 90, 100; 5 PNG with the same "
+                   "pixels in a smaller file\nSettings file: Format\nJPEG 100% (Joint Picture Expert Group)");
     // What the pointer resting on the box shows.
     QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), format->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(format, &rest);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/words/printable_name.h"
 #include "gfx/lanczos_resample.h"
 
 namespace core {
@@ -27,6 +28,8 @@ bool Usable(PictureSize size) {
 }
 
 std::string SizeWords(PictureSize size) { return std::to_string(size.width) + " × " + std::to_string(size.height); }
+
+constexpr std::string_view OwnSizeEntryEnd = " (own)";
 
 }  // namespace
 
@@ -68,11 +71,36 @@ std::optional<std::string> WhyOutputSizeIsRefused(PictureSize picture, PictureSi
            SizeWords({std::max<std::int64_t>(1, widthForHeight), output.height}) + ".";
 }
 
-SizedSeries SizedForOutput(const gfx::Image& picture, const Settings& look, PictureSize output) {
+SizedSeries SizedForOutput(const gfx::Image& picture, const Settings& look, PictureSize lookSize, PictureSize output) {
     const PictureSize own{picture.width(), picture.height()};
-    if (output == own || !Usable(output)) return {picture, look};
-    return {gfx::ResampleLanczos3(picture, static_cast<int>(output.width), static_cast<int>(output.height)),
-            ScaledLook(look, own, output)};
+    if (!Usable(output)) return {picture, look};
+    gfx::Image frame = output == own ? picture
+                                     : gfx::ResampleLanczos3(picture, static_cast<int>(output.width),
+                                                             static_cast<int>(output.height));
+    return {std::move(frame), Usable(lookSize) && lookSize != output ? ScaledLook(look, lookSize, output) : look};
+}
+
+std::vector<std::string> OutputSizeEntries(PictureSize own) {
+    std::vector<std::string> entries = {OutputSizeEntry(std::nullopt, own)};
+    for (const OutputSizePreset& preset : OutputSizePresets)
+        if (preset.size != own) entries.emplace_back(preset.name);
+    return entries;
+}
+
+std::string OutputSizeEntry(std::optional<PictureSize> size, PictureSize own) {
+    if (!size || *size == own) return SizeWords(own) + std::string(OwnSizeEntryEnd);
+    return SizeWords(*size);
+}
+
+base::Result<std::optional<PictureSize>, std::string> ReadOutputSizeChoice(std::string_view text, PictureSize own) {
+    const std::optional<PictureSize> size =
+        ParseOutputSize(text.ends_with(OwnSizeEntryEnd) ? text.substr(0, text.size() - OwnSizeEntryEnd.size()) : text);
+    if (!size)
+        return "\"" + PrintableName(text) + "\" is no frame size: type the width and the height, such as 1280x720, each 1 to " +
+               std::to_string(MaxOutputSide) + ".";
+    if (*size == own) return std::optional<PictureSize>();
+    if (const std::optional<std::string> why = WhyOutputSizeIsRefused(own, *size)) return *why;
+    return std::optional<PictureSize>(*size);
 }
 
 }  // namespace core

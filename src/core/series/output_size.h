@@ -13,7 +13,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/result.h"
 #include "core/look/look_scale.h"
 #include "core/look/settings.h"
 #include "gfx/image.h"
@@ -50,12 +52,28 @@ void SetRequestedOutputSize(Settings& settings, std::optional<PictureSize> size)
 // shapes agree to within a pixel of the output.
 std::optional<std::string> WhyOutputSizeIsRefused(PictureSize picture, PictureSize output);
 
-// What a series draws its frames from when written at `output`: the picture resampled
-// and the look carried over. The picture is not resampled when `output` is its own size.
+// What a series draws its frames from when written at `output`: the picture resampled and
+// the look scaled to `output` in one step from `lookSize`, the size it was made on (the
+// picture's own unless the look records another), so no rounding piles up. The picture is
+// not resampled when `output` is its own size, nor the look scaled when `output` is
+// `lookSize`.
 struct SizedSeries {
     gfx::Image picture;
     Settings look;
 };
-SizedSeries SizedForOutput(const gfx::Image& picture, const Settings& look, PictureSize output);
+SizedSeries SizedForOutput(const gfx::Image& picture, const Settings& look, PictureSize lookSize, PictureSize output);
+
+// The window's Size list for a picture of `own` size: the picture's own ("1920 × 1080
+// (own)"), then the presets that are not it. A size may also be typed into it.
+std::vector<std::string> OutputSizeEntries(PictureSize own);
+
+// How an entry of the Size list, or a typed size, is shown: the picture's own as its first
+// entry, another size as "1280 × 720".
+std::string OutputSizeEntry(std::optional<PictureSize> size, PictureSize own);
+
+// What the Size list's `text` (an entry, or a size typed as 1280x720) asks of frames of a
+// picture of `own` size: nothing for the picture's own (also when typed), else the size.
+// The error says why it cannot be used: not a size, or of another shape.
+base::Result<std::optional<PictureSize>, std::string> ReadOutputSizeChoice(std::string_view text, PictureSize own);
 
 }  // namespace core
