@@ -20,17 +20,17 @@ namespace {
 
 struct Still {
     const char* name;
-    const char* drawing;  // ImageMagick's arguments after `convert -size 1920x1080`
+    const char* drawing;  // ImageMagick's arguments after `convert -size 1920x1080`, for the shell
 };
 
 const Still kStills[] = {
     {"smooth", "plasma:fractal -blur 0x6"},
     {"grainy", "plasma:fractal -attenuate 1.5 +noise Gaussian"},
     {"flat_art",
-     "xc:#f4e9d0 -fill #2a6f97 -draw \"circle 500,500 500,900\" -fill #e76f51 -draw \"rectangle 900,100 1700,600\" "
-     "-fill #264653 -draw \"polygon 100,1000 900,700 1800,1050\" -fill white -pointsize 120 -annotate +200+300 \"Episode 12\""},
+     "xc:'#f4e9d0' -fill '#2a6f97' -draw \"circle 500,500 500,900\" -fill '#e76f51' -draw \"rectangle 900,100 1700,600\" "
+     "-fill '#264653' -draw \"polygon 100,1000 900,700 1800,1050\" -fill white -pointsize 120 -annotate +200+300 \"Episode 12\""},
     {"text",
-     "xc:#fffdf5 -fill #203050 -pointsize 22 -annotate +20+40 @LINES"},
+     "xc:'#fffdf5' -fill '#203050' -pointsize 22 -annotate +20+40 @LINES"},
 };
 
 double ProcessorSeconds() {

@@ -273,6 +273,9 @@ void SizedSeries(benchmark::State& state, std::int64_t format) {
     Scene& scene = TheScene();
     scene.place(kMiddle);
     scene.settings.Format = format;
+    // Each run writes over the files of the one before.
+    core::SeriesHooks replacing;
+    replacing.mayReplace = [](const std::string&) { return true; };
     Seconds taken;
     for (auto _ : state) {
         taken = Time([&] {
@@ -283,7 +286,7 @@ void SizedSeries(benchmark::State& state, std::int64_t format) {
             core::FrameRenderer renderer{sized.look, picture};
             renderer.fitMainCanvas();
             const core::SeriesReport report =
-                core::WriteSeries(sized.look, scene.folder / "sized.", core::RenderForOutputWith(renderer), {}, kThreads);
+                core::WriteSeries(sized.look, scene.folder / "sized.", core::RenderForOutputWith(renderer), replacing, kThreads);
             if (report.written != kFrames) state.SkipWithError("series incomplete");
         });
         state.SetIterationTime(taken.wall);
