@@ -32,7 +32,7 @@ TEST(SeriesSize, AskingAndNotes) {
     EXPECT_EQ(LargestFileWords(1500000), "the largest file is 1.5 MB");
     EXPECT_EQ(LargestFileWords(ThumbnailLimitBytes), "the largest file is 2.0 MB");
     EXPECT_EQ(LargestFileWords(2700000), "the largest file is 2.7 MB (more than the 2 MB video sites commonly take "
-                                         "for a thumbnail; JPEG is far smaller)");
+                                         "for a thumbnail; \"PNG, smaller\" or JPEG makes smaller files)");
 }
 
 TEST(SeriesSize, ASeriesLargerThanTheFreeSpaceDoesNotFit) {

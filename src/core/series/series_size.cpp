@@ -63,7 +63,7 @@ std::optional<std::string> WhySeriesDoesNotFit(const SeriesEstimate& estimate, c
 std::string LargestFileWords(std::int64_t largestBytes) {
     std::string words = "the largest file is " + SizeWords(largestBytes);
     if (largestBytes > ThumbnailLimitBytes)
-        words += " (more than the 2 MB video sites commonly take for a thumbnail; JPEG is far smaller)";
+        words += " (more than the 2 MB video sites commonly take for a thumbnail; \"PNG, smaller\" or JPEG makes smaller files)";
     return words;
 }
 

@@ -38,7 +38,7 @@ std::optional<std::string> WhySeriesDoesNotFit(const SeriesEstimate& estimate, c
 inline constexpr std::int64_t ThumbnailLimitBytes = 2000000;
 
 // "the largest file is 2.7 MB" and, above ThumbnailLimitBytes, "(more than the 2 MB video
-// sites commonly take for a thumbnail; JPEG is far smaller)".
+// sites commonly take for a thumbnail; "PNG, smaller" or JPEG makes smaller files)".
 std::string LargestFileWords(std::int64_t largestBytes);
 
 // A byte count in decimal units, two figures at least: "850 bytes", "2.7 MB", "270 GB".
