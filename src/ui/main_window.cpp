@@ -31,6 +31,7 @@
 #include "ui/control_help.h"
 #include "ui/field_controls.h"
 #include "ui/font_combo.h"
+#include "ui/frame_refit.h"
 #include "ui/legible_controls.h"
 #include "ui/look_editing.h"
 #include "ui/look_status.h"
@@ -152,6 +153,10 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
         });
     });
     new PictureDrop(*this, studio_, messages_);
+    // A series draws on the canvas the refit would redraw: its fit waits for the next one.
+    new FrameRefit(*this, [this] {
+        if (!busy()) RefitWindow();
+    });
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
     mainCanvas_->setHandler([this](const core::CanvasEvent& event) {
         changeLook(editing_->canvasAction(event), [this, &event] { canvasControl_.HandleCanvasEvent(event); });

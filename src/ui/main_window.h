@@ -77,7 +77,8 @@ public:
     // keeping its centre; the canvas W × H at (270, 10); the bottom buttons at the new inner
     // height − 30. Where that window does not fit the screen it is on, it is reduced to the
     // screen's available area with the picture shown scaled (core/window_fit.h); either way
-    // it ends whole on that area. Ends with a redraw.
+    // it ends whole on that area, frame included; once the window manager's frame is known or
+    // changes, the window is fitted again (ui/frame_refit.h). Ends with a redraw.
     void RefitWindow();
 
     // Reads a settings file into the record (one that cannot be read changes nothing and

@@ -103,9 +103,16 @@ ScreenPoint CentredCorner(const ScreenRect& screen, InnerSize inner);
 // half the change each way, each division truncating toward zero.
 ScreenPoint CentreKeepingCorner(ScreenPoint corner, InnerSize from, InnerSize to);
 
+// The part of `available` (logical pixels) that lies on the screen's device pixels however the
+// toolkit rounds: at a whole ratio all of it; at a fractional one a logical edge may stand up
+// to half a logical pixel past the device pixels' edge, and a window's place and size round
+// each on their own, so the area keeps one logical pixel off its right and bottom edges and
+// off a left or top edge that is not at 0 (where both kinds of pixel start together).
+ScreenRect WithinDevicePixels(const ScreenRect& available, double devicePixelRatio);
+
 // The window the layout asks for where it fits, else the window reduced to the available
 // area; in both cases moved to lie whole inside that area (the top-left edge wins on a screen
-// too small for the window).
+// too small for the window). The area counts as WithinDevicePixels of the request's.
 WindowFit FitWindow(const WindowRequest& request);
 
 }  // namespace core
