@@ -28,6 +28,7 @@
 #include "io/settings_report.h"
 #include "ui/canvas_focus_frame.h"
 #include "ui/canvas_widget.h"
+#include "ui/column_scroll.h"
 #include "ui/control_help.h"
 #include "ui/field_controls.h"
 #include "ui/font_combo.h"
@@ -127,6 +128,13 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
                 lookStatus_->update();
         });
     fitFontToCaptions();
+    // The column is every control made before "Create".
+    std::vector<QWidget*> column;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == createButton_) break;
+        column.push_back(child);
+    }
+    columnScroll_ = new ColumnScroll(*this, column, *createButton_);
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     seriesPanel_ =
         new SeriesPanel(*this, *createButton_, *mainCanvas_, studio_, messages_, files_, std::move(writeSeries));
@@ -321,7 +329,7 @@ void MainWindow::RefitWindow() {
 }
 
 FittedControls MainWindow::fittedControls() {
-    return {*this, *mainCanvas_, *scaleCaption_, *createButton_, *aboutButton_};
+    return {*this, *mainCanvas_, *scaleCaption_, *createButton_, *aboutButton_, *columnScroll_};
 }
 
 base::Result<void> MainWindow::loadSettingsFile(const std::string& path) {

@@ -49,6 +49,7 @@ class QSlider;
 namespace ui {
 
 class CanvasWidget;
+class ColumnScroll;
 class FieldControls;
 class LookEditing;
 class PositionMenu;
@@ -73,7 +74,7 @@ public:
     // with their items in index order. Selects nothing.
     void fillLists(const std::vector<std::string>& fontNames);
 
-    // Fits the window to the current picture: inner size (W + 280) × max(H + 20, 730),
+    // Fits the window to the current picture: inner size (W + 280) × max(H + 20, 760),
     // keeping its centre; the canvas W × H at (270, 10); the bottom buttons at the new inner
     // height − 30. Where that window does not fit the screen it is on, it is reduced to the
     // screen's available area with the picture shown scaled (core/window_fit.h); either way
@@ -176,6 +177,7 @@ private:
     QPushButton* aboutButton_ = nullptr;
     CanvasWidget* mainCanvas_ = nullptr;
     QLabel* scaleCaption_ = nullptr;
+    ColumnScroll* columnScroll_ = nullptr;
     PositionMenu* positionMenu_ = nullptr;
     SeriesPanel* seriesPanel_ = nullptr;
     LookStatus* lookStatus_ = nullptr;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "ui/canvas_widget.h"
+#include "ui/column_scroll.h"
 #include "ui/frame_refit.h"
 
 namespace ui {
@@ -80,6 +81,7 @@ void ApplyFit(const core::WindowFit& fit, const FittedControls& controls) {
     const int bottom = ToInt(fit.buttonsY);
     controls.createButton.move(controls.createButton.x(), bottom);
     controls.aboutButton.move(controls.aboutButton.x(), bottom);
+    controls.column.setRoom(ToInt(fit.columnRoom));
 }
 
 }  // namespace ui

@@ -42,6 +42,7 @@ TEST_P(WindowFitTable, PlacesSizesAndScales) {
     EXPECT_EQ(fit.canvas, c.canvas);
     EXPECT_EQ(fit.view, c.view);
     EXPECT_EQ(fit.buttonsY, c.inner.height - 30);
+    EXPECT_EQ(fit.columnRoom, c.inner.height - 80);
     EXPECT_EQ(fit.scaled, c.percent != 0);
     if (c.percent != 0) {
         EXPECT_EQ(fit.percent, c.percent);
@@ -74,17 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"scale_2_full_hd_picture", FullHdAtScale2, {}, 1920, 1080, 2.0, {0, 0},
                 {0, 0}, {960, 540}, {680, 383}, {1920, 1080, 1360, 765, 2.0}, 35},
         FitCase{"fits_but_moved_back_on_the_screen", {0, 30, 1920, 1050}, {1, 24, 1, 1}, 640, 360, 1.0,
-                {1500, 600}, {998, 325}, {920, 730}, {640, 360}, IdentityMapping(640, 360), 0},
+                {1500, 600}, {998, 295}, {920, 760}, {640, 360}, IdentityMapping(640, 360), 0},
         FitCase{"fits_and_stays_on_a_second_screen", {3840, 0, 1920, 1080}, {}, 640, 360, 1.0, {4000, 100},
-                {4000, 100}, {920, 730}, {640, 360}, IdentityMapping(640, 360), 0},
+                {4000, 100}, {920, 760}, {640, 360}, IdentityMapping(640, 360), 0},
         FitCase{"frame_and_panel_count", {0, 30, 1920, 1050}, {1, 24, 1, 1}, 1920, 1080, 1.0, {0, 0},
                 {0, 30}, {1918, 961}, {1638, 921}, {1920, 1080, 1638, 921, 1.0}, 85}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.label); });
 
 TEST(WindowFit, LayoutSizesAndCentres) {
-    EXPECT_EQ(LayoutInnerSize(1, 1), (InnerSize{281, 730}));
-    EXPECT_EQ(LayoutInnerSize(64, 710), (InnerSize{344, 730}));
-    EXPECT_EQ(LayoutInnerSize(64, 711), (InnerSize{344, 731}));
+    EXPECT_EQ(LayoutInnerSize(1, 1), (InnerSize{281, 760}));
+    EXPECT_EQ(LayoutInnerSize(64, 740), (InnerSize{344, 760}));
+    EXPECT_EQ(LayoutInnerSize(64, 741), (InnerSize{344, 761}));
     EXPECT_EQ(OpeningInnerSize(64, 36), (InnerSize{344, 56}));
     EXPECT_EQ(CentredCorner(FullHd, {344, 56}), (ScreenPoint{788, 512}));
     EXPECT_EQ(CentredCorner({100, 50, 1920, 1080}, {2200, 1100}), (ScreenPoint{100, 50})) << "larger: the corner";

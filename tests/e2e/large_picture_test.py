@@ -3,7 +3,7 @@
 The window must fit the screen: it lies inside it, "Create" is clickable and writes the series,
 and a click near the bottom-right of the (reduced) canvas places the anchor near picture pixel
 (1800, 1000). Then "Load Image" with a 640 x 360 picture gives back the layout's own window,
-920 x 730, with the canvas showing the picture pixel for pixel.
+920 x 760, with the canvas showing the picture pixel for pixel.
 
 Usage: large_picture_test.py <stampello program>
 """
@@ -97,7 +97,7 @@ def main(program):
         wait_until("the picture chooser", chooser_opened, interval=0.5)
         session.choose_file(small)
         wait_until("the window to fit the small picture",
-                   lambda: session.geometry(window)[2:] == (SMALL[0] + 280, 730))
+                   lambda: session.geometry(window)[2:] == (SMALL[0] + 280, 760))
         if not inside_screen(session, window):
             failures.append("after loading, the window %s reaches beyond the screen" %
                             (session.geometry(window),))

@@ -136,6 +136,7 @@ WindowFit FitWindow(const WindowRequest& request) {
         }
     }
     fit.buttonsY = fit.inner.height - BottomButtonsAboveEdge;
+    fit.columnRoom = std::max<std::int64_t>(fit.inner.height - SeriesAreaHeight, 0);
 
     // Whole inside the area; where the window is larger than the area, its top-left edge
     // stays on the screen.
