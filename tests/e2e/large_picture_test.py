@@ -9,11 +9,10 @@ Usage: large_picture_test.py <stampello program>
 """
 
 import os
-import struct
 import sys
-import zlib
 
-from stampello_driver import CHOOSER_TITLE, DriverError, Session, exit_status, settings_values, wait_until
+from stampello_driver import (CHOOSER_TITLE, DriverError, Session, exit_status, settings_values, wait_until,
+                              write_rgb_png)
 
 SCREEN = (1920, 1080)
 LARGE = (1920, 1080)
@@ -34,13 +33,7 @@ def write_png(path, width, height):
         rows.append(0)  # no filter
         for x in range(width):
             rows.extend(colour(x, y))
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                  chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+    write_rgb_png(path, width, height, rows)
 
 
 def view_pixel(picture, view, length):

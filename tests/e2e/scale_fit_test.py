@@ -12,13 +12,11 @@ Usage: scale_fit_test.py <stampello program> <picture fixture, 64 x 36>
 
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import time
-import zlib
 
-from stampello_driver import DriverError, Session, exit_status, wait_until
+from stampello_driver import DriverError, Session, exit_status, wait_until, write_rgb_png
 from desktop_gestures_test import inner_origin, start_window_manager
 
 SCREENS = ((1366, 768), (1920, 1080), (2560, 1440))
@@ -30,14 +28,7 @@ CREATE = (10, 30, 220, 20)
 
 
 def write_grey_png(path, width, height):
-    row = b"\x00" + b"\x80\x80\x80" * width
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                  chunk(b"IDAT", zlib.compress(row * height, 6)) + chunk(b"IEND", b""))
+    write_rgb_png(path, width, height, (b"\x00" + b"\x80\x80\x80" * width) * height)
 
 
 def frame_extents(session, window):
