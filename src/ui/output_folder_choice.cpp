@@ -68,9 +68,7 @@ OutputFolderChoice::OutputFolderChoice(QWidget& window, io::FileChooser& files, 
     menu_ = new QMenu(&window);
     menu_->setObjectName(QStringLiteral("OutputFolderMenu"));
     menu_->addAction(QStringLiteral("&Beside the Picture"), this, [this] { setFolder({}); });
-    menu_->addAction(QStringLiteral("&Another Folder…"), this, [this] {
-        chooseAnother(folder_.empty() ? std::string() : folder_);
-    });
+    menu_->addAction(QStringLiteral("&Another Folder…"), this, [this] { chooseAnother(folder_); });
     connect(button_, &QPushButton::clicked, this,
             [this] { menu_->popup(button_->mapToGlobal(QPoint(0, button_->height()))); });
     setFolder({});

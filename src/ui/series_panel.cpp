@@ -248,8 +248,9 @@ void SeriesPanel::clearStatusAtNextAction(bool clear) {
 }
 
 void SeriesPanel::placeStatusLine() {
-    // One line stands right above the button; a second grows the line upward, over the
-    // preview's lower rim, until the user's next action clears it.
+    // One line stands right above the "Write into" row, which stands above the button; a
+    // second grows the line upward, over the preview's lower rim, until the user's next
+    // action clears it.
     folder_->placeAbove(button_.y());
     const int height = std::max(StatusHeight, status_->heightForWidth(StatusWidth));
     status_->setGeometry(button_.x(), folder_->top() - height, StatusWidth, height);
