@@ -28,10 +28,12 @@
 #include "io/settings_report.h"
 #include "ui/canvas_focus_frame.h"
 #include "ui/canvas_widget.h"
+#include "ui/column_scroll.h"
 #include "ui/control_help.h"
 #include "ui/field_controls.h"
 #include "ui/frame_size_choice.h"
 #include "ui/font_combo.h"
+#include "ui/frame_refit.h"
 #include "ui/legible_controls.h"
 #include "ui/look_editing.h"
 #include "ui/look_status.h"
@@ -132,6 +134,13 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
         [this](const QObject* control) { return editing_->actionOf(core::LookActionKind::Choice, control); },
         [this] { redraw(); }, [this](const std::string& text) { showStatus(text); });
     fitFontToCaptions();
+    // The column is every control made before "Create".
+    std::vector<QWidget*> column;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == createButton_) break;
+        column.push_back(child);
+    }
+    columnScroll_ = new ColumnScroll(*this, column, *createButton_);
     ApplyFit(OpeningFit(*this, studio_.picture.width(), studio_.picture.height()), fittedControls());
     seriesPanel_ =
         new SeriesPanel(*this, *createButton_, *mainCanvas_, studio_, messages_, files_, std::move(writeSeries));
@@ -158,6 +167,10 @@ MainWindow::MainWindow(Studio& studio, io::FileChooser& files, core::ColourChoos
         });
     });
     new PictureDrop(*this, studio_, messages_);
+    // A series draws on the canvas the refit would redraw: its fit waits for the next one.
+    new FrameRefit(*this, [this] {
+        if (!busy()) RefitWindow();
+    });
     mainCanvas_->setImage(&studio_.renderer.mainCanvas());
     mainCanvas_->setHandler([this](const core::CanvasEvent& event) {
         changeLook(editing_->canvasAction(event), [this, &event] { canvasControl_.HandleCanvasEvent(event); });
@@ -324,7 +337,7 @@ void MainWindow::RefitWindow() {
 }
 
 FittedControls MainWindow::fittedControls() {
-    return {*this, *mainCanvas_, *scaleCaption_, *createButton_, *aboutButton_};
+    return {*this, *mainCanvas_, *scaleCaption_, *createButton_, *aboutButton_, *columnScroll_};
 }
 
 base::Result<void> MainWindow::loadSettingsFile(const std::string& path) {

@@ -50,6 +50,7 @@ class QSlider;
 namespace ui {
 
 class CanvasWidget;
+class ColumnScroll;
 class FieldControls;
 class FrameSizeChoice;
 class LookEditing;
@@ -75,11 +76,12 @@ public:
     // with their items in index order. Selects nothing.
     void fillLists(const std::vector<std::string>& fontNames);
 
-    // Fits the window to the current picture: inner size (W + 280) × max(H + 20, 730),
+    // Fits the window to the current picture: inner size (W + 280) × max(H + 20, 760),
     // keeping its centre; the canvas W × H at (270, 10); the bottom buttons at the new inner
     // height − 30. Where that window does not fit the screen it is on, it is reduced to the
     // screen's available area with the picture shown scaled (core/window_fit.h); either way
-    // it ends whole on that area. Ends with a redraw.
+    // it ends whole on that area, frame included; once the window manager's frame is known or
+    // changes, the window is fitted again (ui/frame_refit.h). Ends with a redraw.
     void RefitWindow();
 
     // Reads a settings file into the record (one that cannot be read changes nothing and
@@ -176,6 +178,7 @@ private:
     QPushButton* aboutButton_ = nullptr;
     CanvasWidget* mainCanvas_ = nullptr;
     QLabel* scaleCaption_ = nullptr;
+    ColumnScroll* columnScroll_ = nullptr;
     PositionMenu* positionMenu_ = nullptr;
     SeriesPanel* seriesPanel_ = nullptr;
     LookStatus* lookStatus_ = nullptr;

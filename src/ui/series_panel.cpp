@@ -18,6 +18,7 @@
 #include "core/words/message_words.h"
 #include "core/series/series_size.h"
 #include "ui/canvas_widget.h"
+#include "ui/output_folder_choice.h"
 #include "ui/series_gate.h"
 #include "ui/series_thread.h"
 
@@ -77,6 +78,7 @@ SeriesPanel::SeriesPanel(QWidget& window, QPushButton& button, CanvasWidget& can
         }
     });
     status_->resize(StatusWidth, StatusHeight);
+    folder_ = new OutputFolderChoice(window_, files_, messages);
     placeStatusLine();
 
     gate_ = new SeriesGate(window_, button_);
@@ -119,7 +121,7 @@ void SeriesPanel::stop() {
 void SeriesPanel::writeSeries() {
     showStatus({});
     labels_ = judgeLabels();
-    outputBase_ = core::OutputBase(studio_.picture.path);
+    outputBase_ = folder_->outputBaseFor(core::OutputBase(studio_.picture.path));
     confirmAndStart();
 }
 
@@ -136,6 +138,7 @@ void SeriesPanel::confirmAndStart() {
     core::Settings settings = studio_.settings;
     const core::RenderForOutput render = core::RenderForOutputWith(studio_.renderer);
     for (;;) {
+        if (!folder_->confirmFolder(outputBase_)) break;
         const core::SeriesGo go =
             course_.Confirm(settings, outputBase_, labels_, [&] { return core::EstimateSeries(settings, render); });
         if (go == core::SeriesGo::Cancel) break;
@@ -191,10 +194,8 @@ void SeriesPanel::showFrame() {
 void SeriesPanel::setMoveLabel(std::function<void(core::AnchorPoint)> moveLabel) { moveLabel_ = std::move(moveLabel); }
 
 bool SeriesPanel::chooseAnotherFolder(std::string& outputBase) {
-    const std::filesystem::path base(outputBase);
-    const std::string folder = files_.chooseFolder(core::AnotherFolderChoice, base.parent_path().string());
-    if (folder.empty()) return false;
-    outputBase = (std::filesystem::path(folder) / base.filename()).string();
+    if (!folder_->chooseAnother(std::filesystem::path(outputBase).parent_path().string())) return false;
+    outputBase = folder_->outputBaseFor(outputBase);
     return true;
 }
 
@@ -252,10 +253,12 @@ void SeriesPanel::clearStatusAtNextAction(bool clear) {
 }
 
 void SeriesPanel::placeStatusLine() {
-    // One line stands right above the button; a second grows the line upward, over the
-    // preview's lower rim, until the user's next action clears it.
+    // One line stands right above the "Write into" row, which stands above the button; a
+    // second grows the line upward, over the preview's lower rim, until the user's next
+    // action clears it.
+    folder_->placeAbove(button_.y());
     const int height = std::max(StatusHeight, status_->heightForWidth(StatusWidth));
-    status_->setGeometry(button_.x(), button_.y() - height, StatusWidth, height);
+    status_->setGeometry(button_.x(), folder_->top() - height, StatusWidth, height);
     status_->raise();
 }
 

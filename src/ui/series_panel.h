@@ -10,8 +10,11 @@
 // when, is core::SeriesCourse's.
 //
 // Before a series, the labels are checked and the series' size estimated
-// (core::SeriesCourse::Confirm says what that asks). Where the folder refuses, the user may
-// choose another folder, and the whole series is written there under the same names.
+// (core::SeriesCourse::Confirm says what that asks). The series goes where the "Write into"
+// row above the button says (ui/output_folder_choice.h); a folder that has gone or may not be
+// written to is said before anything is written. Where the folder refuses, the user may
+// choose another folder, which the row then shows, and the whole series is written there
+// under the same names.
 //
 // Between series the status line shows how the look lies on the picture (showLook), with
 // an offer the user may click; the end-of-series line stands over it until the next action.
@@ -20,7 +23,7 @@
 // outlive the panel, which is a child of the window; the Studio's picture and settings
 // must not change while a series runs (the gate sees to that). The status line is a child
 // of the window named "SeriesStatusLabel", as wide as the button row, right above the
-// button, one or two lines high.
+// "Write into" row, one or two lines high.
 
 #include <QObject>
 
@@ -39,6 +42,7 @@ class QPushButton;
 namespace ui {
 
 class CanvasWidget;
+class OutputFolderChoice;
 class SeriesGate;
 class SeriesThread;
 
@@ -60,7 +64,8 @@ public:
     // changing the look, so the move can be undone. Without it the question ends the series.
     void setMoveLabel(std::function<void(core::AnchorPoint)> moveLabel);
 
-    // Puts the status line back above the button, once the window has moved the button.
+    // Puts the "Write into" row and the status line back above the button, once the window
+    // has moved the button.
     void placeStatusLine();
 
     // What the status line shows while no end-of-series line stands: `problem` (empty when
@@ -118,6 +123,7 @@ private:
     std::string lookOffer_;
     bool endLineShown_ = false;  // an end-of-series line stands until the next action
     QLabel* status_ = nullptr;
+    OutputFolderChoice* folder_ = nullptr;
     SeriesGate* gate_ = nullptr;
     SeriesThread* thread_ = nullptr;
 };

@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "ui/canvas_widget.h"
+#include "ui/column_scroll.h"
+#include "ui/frame_refit.h"
 
 namespace ui {
 namespace {
@@ -28,7 +30,8 @@ const QScreen* ScreenOf(const QWidget& window) {
 core::ScreenRect Area(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 // The facts of the screen the window is on, for a window wanted at `corner` with `inner` size.
-// The frame is known only once the window has been shown; before, it counts as none. Without
+// The frame is known only once the window has been shown; before, it counts as none (and
+// ui/frame_refit.h fits the window again once it is known). Without
 // any screen the window is taken to fit.
 core::WindowRequest RequestOnScreen(const QWidget& window, int pictureWidth, int pictureHeight,
                                     core::ScreenPoint corner, core::InnerSize inner) {
@@ -37,10 +40,8 @@ core::WindowRequest RequestOnScreen(const QWidget& window, int pictureWidth, int
     request.pictureHeight = pictureHeight;
     request.corner = corner;
     request.inner = inner;
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    request.frame = {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                     frame.bottom() - client.bottom()};
+    const QMargins frame = FrameRefit::FrameMarginsOf(window);
+    request.frame = {frame.left(), frame.top(), frame.right(), frame.bottom()};
     if (const QScreen* screen = ScreenOf(window)) {
         request.available = Area(screen->availableGeometry());
         request.devicePixelRatio = screen->devicePixelRatio();
@@ -80,6 +81,7 @@ void ApplyFit(const core::WindowFit& fit, const FittedControls& controls) {
     const int bottom = ToInt(fit.buttonsY);
     controls.createButton.move(controls.createButton.x(), bottom);
     controls.aboutButton.move(controls.aboutButton.x(), bottom);
+    controls.column.setRoom(ToInt(fit.columnRoom));
 }
 
 }  // namespace ui

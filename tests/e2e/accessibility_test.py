@@ -5,7 +5,10 @@ dbus-run-session): every control of the main window has a name and a description
 About button is named "About Stampello", and the canvases say where the label stands.
 Then a series from the keyboard alone: the picture chosen in the file chooser by typing,
 the range typed into the fields reached with their captions' Alt keys, "Create" by
-Ctrl+Return, and the question about existing files answered with Alt+R ("Replace").
+Ctrl+Return, and the question about existing files answered with Alt+R ("Replace"). Last,
+another folder from the keyboard: Alt+C ("Change"), "Another Folder…" in its menu, the
+folder typed into Qt's folder chooser, and a series written there; the "Write into" field
+reads the whole path to assistive technology.
 
 Usage: accessibility_test.py <stampello program> <picture fixture, 64 x 36>
 """
@@ -60,6 +63,14 @@ def written(folder):
     return sorted(name for name in os.listdir(folder) if name != "ep.png")
 
 
+def folder_field_text(title):
+    """What assistive technology reads in the "Write into" field."""
+    for child in main_window_accessible(title):
+        if child is not None and child.name == "Write into" and child.getRoleName() == "text":
+            return child.queryText().getText(0, -1)
+    return None
+
+
 def answer(session, keys):
     """Answers the question the program asks with `keys`, and waits until it is gone."""
     question = session.find_window("Stampello")
@@ -95,6 +106,32 @@ def keyboard_series(session, pictures, failures):
         failures.append("Alt+R in the question did not replace the files")
 
 
+def keyboard_folder(session, thumbs, failures):
+    window = session.find_window(session.main_title)
+    if folder_field_text(session.main_title) != "Beside the picture":
+        failures.append("the Write into field reads %r" % folder_field_text(session.main_title))
+    session.key(window, "alt+c")
+    session.wait_for_popup()
+    session.press("a")  # "Another Folder…"
+    session.wait_for_no_popup()
+    chooser = session.find_window("Write to Another Folder…")
+    session.key(chooser, "ctrl+a")
+    session.type_text(chooser, thumbs)
+    session.key(chooser, "Return")
+    session.wait_window_gone(chooser)
+    try:
+        wait_until("the field to show the folder", lambda: folder_field_text(session.main_title) == thumbs)
+    except DriverError:
+        failures.append("the Write into field reads %r, not the folder chosen" % folder_field_text(session.main_title))
+    session.key(window, "ctrl+Return")
+    answer(session, "alt+w")
+    try:
+        wait_until("the series written into the folder chosen",
+                   lambda: written(thumbs) == ["ep.00007.png", "ep.00008.png", "ep.End.png"])
+    except DriverError:
+        failures.append("the series went to %s, the folder chosen holds %s" % (thumbs, written(thumbs)))
+
+
 def main(program, fixture):
     failures = []
     # The accessibility bus and its registry start on demand: start them before the
@@ -110,6 +147,9 @@ def main(program, fixture):
         session.find_window(session.main_title)
         check_names(main_window_accessible(session.main_title), failures)
         keyboard_series(session, pictures, failures)
+        thumbs = os.path.join(session.folder, "thumbs")
+        os.mkdir(thumbs)
+        keyboard_folder(session, thumbs, failures)
     return exit_status(failures)
 
 

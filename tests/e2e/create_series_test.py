@@ -91,7 +91,7 @@ def main(program, fixture):
         session.choose_file(picture)
         window = session.find_window(session.main_title)
         _, _, width, height = session.geometry(window)
-        if (width, height) != (PICTURE_WIDTH + 280, 730):
+        if (width, height) != (PICTURE_WIDTH + 280, 760):
             raise DriverError("window is %d x %d" % (width, height))
 
         colour = pick_text_colour(session, window)

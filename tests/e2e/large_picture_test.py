@@ -3,17 +3,16 @@
 The window must fit the screen: it lies inside it, "Create" is clickable and writes the series,
 and a click near the bottom-right of the (reduced) canvas places the anchor near picture pixel
 (1800, 1000). Then "Load Image" with a 640 x 360 picture gives back the layout's own window,
-920 x 730, with the canvas showing the picture pixel for pixel.
+920 x 760, with the canvas showing the picture pixel for pixel.
 
 Usage: large_picture_test.py <stampello program>
 """
 
 import os
-import struct
 import sys
-import zlib
 
-from stampello_driver import CHOOSER_TITLE, DriverError, Session, exit_status, settings_values, wait_until
+from stampello_driver import (CHOOSER_TITLE, DriverError, Session, exit_status, settings_values, wait_until,
+                              write_rgb_png)
 
 SCREEN = (1920, 1080)
 LARGE = (1920, 1080)
@@ -34,13 +33,7 @@ def write_png(path, width, height):
         rows.append(0)  # no filter
         for x in range(width):
             rows.extend(colour(x, y))
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                  chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+    write_rgb_png(path, width, height, rows)
 
 
 def view_pixel(picture, view, length):
@@ -97,7 +90,7 @@ def main(program):
         wait_until("the picture chooser", chooser_opened, interval=0.5)
         session.choose_file(small)
         wait_until("the window to fit the small picture",
-                   lambda: session.geometry(window)[2:] == (SMALL[0] + 280, 730))
+                   lambda: session.geometry(window)[2:] == (SMALL[0] + 280, 760))
         if not inside_screen(session, window):
             failures.append("after loading, the window %s reaches beyond the screen" %
                             (session.geometry(window),))

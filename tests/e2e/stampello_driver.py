@@ -9,9 +9,11 @@ wait is bounded; a step that times out raises DriverError with what it waited fo
 import ctypes
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
+import zlib
 
 ABOUT_TITLE = "About ..."
 CHOOSER_TITLE = "Stampello"
@@ -45,6 +47,17 @@ def settings_values(path):
                 key, value = line.split(" = ", 1)
                 values[key] = value
     return values
+
+
+def write_rgb_png(path, width, height, rows):
+    """Writes an 8-bit RGB PNG of `rows`: per row a filter byte (0) and width x 3 bytes."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                  chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
 
 
 def exit_status(failures):

@@ -40,7 +40,7 @@ TEST_P(LoadImageFailureTest, KeepsThePictureAndTheWindowAndSaysWhy) {
     EXPECT_EQ(studio.picture.path, before.path);
     EXPECT_EQ(studio.picture.identity, before.identity);
     EXPECT_EQ(studio.picture.image, before.image);
-    EXPECT_EQ(window->size(), QSize(344, 730));
+    EXPECT_EQ(window->size(), QSize(344, 760));
     EXPECT_EQ(window->pos(), QPoint(200, 100));
     EXPECT_TRUE(studio.renderer.mainCanvas() == shown);
     EXPECT_EQ(finishes, 0);
@@ -52,7 +52,7 @@ TEST_P(LoadImageFailureTest, KeepsThePictureAndTheWindowAndSaysWhy) {
     control<QAbstractButton>("LoadImageButton")->click();
     EXPECT_EQ(files.requests.back().preset, before.path);
     EXPECT_EQ(studio.picture.width(), 32);
-    EXPECT_EQ(window->size(), QSize(312, 730));
+    EXPECT_EQ(window->size(), QSize(312, 760));
 }
 
 // Another program shortening the picture while the window reads it (the watch stands in

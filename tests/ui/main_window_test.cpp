@@ -34,7 +34,7 @@ struct ControlRow {
     int x, y, width, height;
 };
 
-// Every control in creation order, for a 1 × 1 picture (inner height 730).
+// Every control in creation order, for a 1 × 1 picture (inner height 760).
 const ControlRow Layout[] = {
     {"QPushButton", "LoadImageButton", "Load Image", 10, 10, 250, 20},
     {"QLabel", "", "Font", 10, 40, 50, 20},
@@ -78,10 +78,14 @@ const ControlRow Layout[] = {
     {"QLabel", "", "Preview", 10, 550, 50, 20},
     {"QCheckBox", "HudCheckBox", "Show Seen/Duration Example", 60, 550, 200, 20},
     {"ui::CanvasWidget", "PreviewCanvas", "", 37, 570, 196, 110},
-    {"QPushButton", "CreateButton", "Create", 10, 700, 220, 20},
-    {"QPushButton", "AboutButton", "?", 230, 700, 30, 20},
+    {"QPushButton", "CreateButton", "Create", 10, 730, 220, 20},
+    {"QPushButton", "AboutButton", "?", 230, 730, 30, 20},
     {"ui::CanvasWidget", "MainCanvas", "", 270, 10, 1, 1},
     // The 80-point label is larger than the 1 × 1 picture.
+    {"QLabel", "", "Write into", 10, 700, 55, 20},
+    {"QLineEdit", "OutputFolderField", "Beside the picture", 65, 700, 130, 20},
+    {"QPushButton", "OutputFolderButton", "Change", 200, 700, 60, 20},
+    // Raised over the preview's lower rim when it needs two lines.
     {"QLabel", "SeriesStatusLabel", "\"001\" is cut at the left edge", 10, 680, 250, 20},
 };
 
@@ -178,9 +182,9 @@ TEST_P(RefitWindowTest, FitsThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RefitWindowTest,
-                         ::testing::Values(RefitCase{"one_pixel", 1, 1, 281, 730, 700},
-                                           RefitCase{"height_710", 64, 710, 344, 730, 700},
-                                           RefitCase{"height_711", 64, 711, 344, 731, 701},
+                         ::testing::Values(RefitCase{"one_pixel", 1, 1, 281, 760, 730},
+                                           RefitCase{"height_740", 64, 740, 344, 760, 730},
+                                           RefitCase{"height_741", 64, 741, 344, 761, 731},
                                            RefitCase{"full_hd", 1920, 1080, 2200, 1100, 1070}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -191,15 +195,15 @@ TEST_F(MainWindowTest, RefitKeepsTheCentreWhenThePictureChangesSize) {
         int width, height;
         QPoint corner;
     };
-    // 2200 × 1100 → 920 × 730: half the change is (640, 185). 920 → 923 wide: −1.5
+    // 2200 × 1100 → 920 × 760: half the change is (640, 170). 920 → 923 wide: −1.5
     // truncates toward zero to −1. The same size again leaves the window where it is.
-    for (const Step& step : {Step{640, 360, {740, 235}}, Step{643, 360, {739, 235}},
-                             Step{643, 360, {739, 235}}}) {
+    for (const Step& step : {Step{640, 360, {740, 220}}, Step{643, 360, {739, 220}},
+                             Step{643, 360, {739, 220}}}) {
         studio.picture.image = gfx::Image(step.width, step.height, 3);
         ++studio.picture.identity;
         window->RefitWindow();
         EXPECT_EQ(window->pos(), step.corner) << step.width << " x " << step.height;
-        EXPECT_EQ(window->size(), QSize(step.width + 280, 730));
+        EXPECT_EQ(window->size(), QSize(step.width + 280, 760));
     }
 }
 
@@ -538,7 +542,7 @@ TEST_F(MainWindowTest, LoadImageCancelledKeepsPictureAndPlace) {
     control<QAbstractButton>("LoadImageButton")->click();  // the script cancels
     EXPECT_EQ(studio.picture.identity, identity);
     EXPECT_EQ(window->pos(), QPoint(200, 100));
-    EXPECT_EQ(window->size(), QSize(344, 730));
+    EXPECT_EQ(window->size(), QSize(344, 760));
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(files.requests.back().preset, studio.picture.path);
     EXPECT_EQ(finishes, 0);
@@ -554,7 +558,7 @@ TEST_F(MainWindowTest, LoadImageFitsANewPictureAndKeepsTheAnchor) {
     files.answers = {std::string(STAMPELLO_FIXTURES) + "/ui/picture_32x20.png"};
     control<QAbstractButton>("LoadImageButton")->click();
     EXPECT_EQ(studio.picture.width(), 32);
-    EXPECT_EQ(window->size(), QSize(312, 730));
+    EXPECT_EQ(window->size(), QSize(312, 760));
     EXPECT_EQ(control<QWidget>("MainCanvas")->size(), QSize(32, 20));
     EXPECT_EQ(studio.renderer.mainCanvas().width(), 32);
     EXPECT_EQ(studio.settings.xText, 320);

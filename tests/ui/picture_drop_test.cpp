@@ -48,7 +48,7 @@ protected:
     void expectUnchanged(const core::BasePicture& before) {
         EXPECT_EQ(studio.picture.path, before.path);
         EXPECT_EQ(studio.picture.identity, before.identity);
-        EXPECT_EQ(window->size(), QSize(344, 730));
+        EXPECT_EQ(window->size(), QSize(344, 760));
         EXPECT_TRUE(messages.errors.empty());
         EXPECT_TRUE(files.requests.empty());
         EXPECT_EQ(finishes, 0);
@@ -62,7 +62,7 @@ TEST_F(PictureDropTest, APictureFileLoadsAsLoadImageDoes) {
     EXPECT_EQ(studio.picture.path, Picture32x20);
     EXPECT_EQ(studio.picture.identity, 2u);
     EXPECT_EQ(studio.picture.width(), 32);
-    EXPECT_EQ(window->size(), QSize(312, 730));
+    EXPECT_EQ(window->size(), QSize(312, 760));
     EXPECT_EQ(studio.renderer.mainCanvas().width(), 32);
     EXPECT_TRUE(messages.errors.empty());
     EXPECT_TRUE(files.requests.empty());
@@ -143,7 +143,7 @@ TEST_F(PictureDropTest, ADamagedPictureIsSaidAsLoadImageSaysIt) {
     EXPECT_EQ(messages.errors[0], "\"" + pathIn("cut.png") +
                                       "\" looks like a PNG picture but cannot be read: it is damaged (PNG chunk IHDR).");
     EXPECT_EQ(studio.picture.identity, before.identity);
-    EXPECT_EQ(window->size(), QSize(344, 730));
+    EXPECT_EQ(window->size(), QSize(344, 760));
 }
 
 }  // namespace

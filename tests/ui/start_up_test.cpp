@@ -85,7 +85,7 @@ TEST_F(StartUpTest, WithoutSettingsFileTheDefaultsStandAroundThePictureCentre) {
     expected.DesignWidth = 64;  // the look is made on the picture it first meets
     expected.DesignHeight = 36;
     EXPECT_EQ(studio.settings, expected);
-    EXPECT_EQ(window->size(), QSize(64 + 280, 730));
+    EXPECT_EQ(window->size(), QSize(64 + 280, 760));
     EXPECT_EQ(control<QLabel>(*window, "FontSizeLabel")->text(), "80");
     EXPECT_EQ(control<QLabel>(*window, "BorderLabel")->text(), "2");
     EXPECT_EQ(control<QLabel>(*window, "ZeroLabel")->text(), "3");
@@ -125,7 +125,7 @@ TEST_F(StartUpTest, AnUnreadablePictureIsReportedAndTheChooserOpensWhereTheUserW
     EXPECT_EQ(files.requests[1].preset, pathIn("clip.tif"));
     EXPECT_EQ(studio.picture.path, Picture64x36);
     EXPECT_EQ(studio.settings.xText, 32);
-    EXPECT_EQ(window->size(), QSize(64 + 280, 730));
+    EXPECT_EQ(window->size(), QSize(64 + 280, 760));
 }
 
 // A picture named on the command line opens without asking; one that cannot be read is
@@ -137,7 +137,7 @@ TEST_F(StartUpTest, APictureNamedAtStartOpensWithoutAChooser) {
     EXPECT_TRUE(messages.errors.empty());
     EXPECT_EQ(studio.picture.path, Picture64x36);
     EXPECT_EQ(studio.settings.xText, 32);
-    EXPECT_EQ(window->size(), QSize(64 + 280, 730));
+    EXPECT_EQ(window->size(), QSize(64 + 280, 760));
 }
 
 TEST_F(StartUpTest, AnUnreadablePictureNamedAtStartIsSaidAndThenAskedFor) {

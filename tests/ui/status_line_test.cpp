@@ -40,7 +40,8 @@ TEST_F(StatusLineTest, AMessageKeepsItsEndAndStandsAboveCreate) {
         EXPECT_TRUE(shown.endsWith(QString::fromStdString(c.text.substr(c.text.size() - 12)))) << shown.toStdString();
         EXPECT_TRUE(shown.startsWith(QString::fromStdString(c.text.substr(0, 12)))) << shown.toStdString();
         EXPECT_LE(status->heightForWidth(status->width()), twoLines);
-        EXPECT_EQ(status->geometry().bottom() + 1, create->y());
+        // Right above the "Write into" row, which stands 10 pixels above "Create".
+        EXPECT_EQ(status->geometry().bottom() + 1, create->y() - 30);
         EXPECT_GE(status->height(), status->heightForWidth(status->width()));
     }
 }

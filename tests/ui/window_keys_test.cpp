@@ -210,7 +210,7 @@ TEST_F(WindowKeysTest, EveryControlSaysWhatItDoesAndItsKeys) {
         }
     }
     EXPECT_EQ(control<QWidget>("CreateButton")->toolTip(),
-              "Writes the series into the picture's folder; while it runs, stops it (so does Escape) "
+              "Writes the series into the folder \"Write into\" shows; while it runs, stops it (so does Escape) "
               "(Ctrl+Return or Ctrl+Enter)");
 }
 

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"large_screen_keeps_the_layout", "large", 1920, 1080, {2200, 1100}, {1920, 1080}, ""},
         ScreenCase{"full_hd_picture_on_full_hd", "full-hd", 1920, 1080, {1920, 962}, {1640, 922}, "85 %"},
         ScreenCase{"uhd_picture_on_full_hd", "full-hd", 3840, 2160, {1920, 962}, {1640, 922}, "43 %"},
-        ScreenCase{"small_picture_on_full_hd", "full-hd", 640, 360, {920, 730}, {640, 360}, ""},
+        ScreenCase{"small_picture_on_full_hd", "full-hd", 640, 360, {920, 760}, {640, 360}, ""},
         ScreenCase{"small_picture_at_scale_2", "full-hd-at-scale-2", 64, 36, {344, 540}, {64, 36}, ""},
         ScreenCase{"full_hd_picture_at_scale_2", "full-hd-at-scale-2", 1920, 1080, {960, 540}, {680, 383}, "35 %"}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.label); });
@@ -155,7 +155,7 @@ TEST_F(WindowOnScreen, ReducedCanvasShowsTheSmoothReductionOfTheFrame) {
 
 TEST_F(WindowOnScreen, RefitAfterLoadingStaysOnTheScreen) {
     openOn("full-hd", 640, 360);
-    EXPECT_EQ(window->size(), QSize(920, 730));
+    EXPECT_EQ(window->size(), QSize(920, 760));
 
     // Keeping the centre would put the 4120 × 2180 layout far off the screen.
     loadPicture(3840, 2160);
@@ -164,7 +164,7 @@ TEST_F(WindowOnScreen, RefitAfterLoadingStaysOnTheScreen) {
     EXPECT_FALSE(control<QLabel>("ScaleCaption")->isHidden());
 
     loadPicture(640, 360);
-    EXPECT_EQ(window->size(), QSize(920, 730));
+    EXPECT_EQ(window->size(), QSize(920, 760));
     expectWholeOnTheScreen();
     EXPECT_TRUE(control<QLabel>("ScaleCaption")->isHidden());
     EXPECT_EQ(control<QWidget>("MainCanvas")->size(), QSize(640, 360));

@@ -90,11 +90,22 @@ ScreenPoint CentreKeepingCorner(ScreenPoint corner, InnerSize from, InnerSize to
             SaturatingAdd(corner.y, SaturatingSub(from.height, to.height) / 2)};
 }
 
+ScreenRect WithinDevicePixels(const ScreenRect& available, double devicePixelRatio) {
+    const double ratio = SaneRatio(devicePixelRatio);
+    if (ratio == std::floor(ratio)) return available;
+    const std::int64_t left = available.x == 0 ? 0 : SaturatingAdd(available.x, 1);
+    const std::int64_t top = available.y == 0 ? 0 : SaturatingAdd(available.y, 1);
+    const std::int64_t right = SaturatingSub(SaturatingAdd(available.x, available.width), 1);
+    const std::int64_t bottom = SaturatingSub(SaturatingAdd(available.y, available.height), 1);
+    return {left, top, std::max<std::int64_t>(SaturatingSub(right, left), 0),
+            std::max<std::int64_t>(SaturatingSub(bottom, top), 0)};
+}
+
 WindowFit FitWindow(const WindowRequest& request) {
     const std::int64_t width = Side(request.pictureWidth);
     const std::int64_t height = Side(request.pictureHeight);
     const double ratio = SaneRatio(request.devicePixelRatio);
-    const ScreenRect& area = request.available;
+    const ScreenRect area = WithinDevicePixels(request.available, ratio);
     const FrameMargins& frame = request.frame;
     const std::int64_t frameWidth = SaturatingAdd(frame.left, frame.right);
     const std::int64_t frameHeight = SaturatingAdd(frame.top, frame.bottom);
@@ -125,6 +136,7 @@ WindowFit FitWindow(const WindowRequest& request) {
         }
     }
     fit.buttonsY = fit.inner.height - BottomButtonsAboveEdge;
+    fit.columnRoom = std::max<std::int64_t>(fit.inner.height - SeriesAreaHeight, 0);
 
     // Whole inside the area; where the window is larger than the area, its top-left edge
     // stays on the screen.

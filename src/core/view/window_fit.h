@@ -1,7 +1,7 @@
 #pragma once
 // Where the main window stands, how large it is, and how its canvas shows the picture.
 //
-// The layout's own rule: for a W × H picture the inner area is (W + 280) × max(H + 20, 730),
+// The layout's own rule: for a W × H picture the inner area is (W + 280) × max(H + 20, 760),
 // the canvas W × H at (270, 10) shows the picture pixel for pixel, and "Create" and "?" stand
 // 30 pixels above the bottom edge. It holds wherever the window, frame included, fits the
 // screen's available area. Where it does not, the window takes no more than that area, the
@@ -24,8 +24,13 @@ namespace core {
 // The control column's width and the canvas's place in the inner area.
 inline constexpr std::int64_t ColumnWidth = 270;
 inline constexpr std::int64_t CanvasTop = 10;
-// The layout's least inner height, which the control column needs.
-inline constexpr std::int64_t MinimumInnerHeight = 730;
+// The control column's controls end at 680 (the preview's bottom edge). Below them stands the
+// series area: the status line (20), the "Write into" row (20, 10 above the buttons), and
+// "Create" and "?" (20, 10 above the edge).
+inline constexpr std::int64_t ColumnControlsBottom = 680;
+inline constexpr std::int64_t SeriesAreaHeight = 80;
+// The layout's least inner height, which the control column and the series area need.
+inline constexpr std::int64_t MinimumInnerHeight = ColumnControlsBottom + SeriesAreaHeight;
 // "Create" and "?" stand this far above the inner area's bottom edge.
 inline constexpr std::int64_t BottomButtonsAboveEdge = 30;
 // The scale caption below a reduced canvas.
@@ -87,9 +92,12 @@ struct WindowFit {
     ScreenRect caption;
     // The y of "Create" and "?".
     std::int64_t buttonsY = 0;
+    // The height the control column's controls have above the series area; where it is less
+    // than ColumnControlsBottom (a window reduced to a short screen), the column scrolls.
+    std::int64_t columnRoom = 0;
 };
 
-// The layout's inner size for a W × H picture: (W + 280) × max(H + 20, 730).
+// The layout's inner size for a W × H picture: (W + 280) × max(H + 20, 760).
 InnerSize LayoutInnerSize(std::int64_t pictureWidth, std::int64_t pictureHeight);
 
 // The size the layout opens the window at, before its first refit: (W + 280) × (H + 20).
@@ -103,9 +111,16 @@ ScreenPoint CentredCorner(const ScreenRect& screen, InnerSize inner);
 // half the change each way, each division truncating toward zero.
 ScreenPoint CentreKeepingCorner(ScreenPoint corner, InnerSize from, InnerSize to);
 
+// The part of `available` (logical pixels) that lies on the screen's device pixels however the
+// toolkit rounds: at a whole ratio all of it; at a fractional one a logical edge may stand up
+// to half a logical pixel past the device pixels' edge, and a window's place and size round
+// each on their own, so the area keeps one logical pixel off its right and bottom edges and
+// off a left or top edge that is not at 0 (where both kinds of pixel start together).
+ScreenRect WithinDevicePixels(const ScreenRect& available, double devicePixelRatio);
+
 // The window the layout asks for where it fits, else the window reduced to the available
 // area; in both cases moved to lie whole inside that area (the top-left edge wins on a screen
-// too small for the window).
+// too small for the window). The area counts as WithinDevicePixels of the request's.
 WindowFit FitWindow(const WindowRequest& request);
 
 }  // namespace core
