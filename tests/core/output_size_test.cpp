@@ -157,8 +157,8 @@ TEST(ThumbnailLimit, TheWindowAsksBeforeWriting) {
         SeriesGo go;
         std::int64_t formatChosen;
     };
-    const std::vector<std::string> fromPng = {"PNG, &Smaller", "&JPEG 90%", "Write &Anyway", "Cancel"};
-    const std::vector<std::string> fromSmall = {"&JPEG 90%", "Write &Anyway", "Cancel"};
+    const std::vector<std::string> fromPng = {"PNG, &Smaller", "&JPEG 90%", "&Write Anyway", "Cancel"};
+    const std::vector<std::string> fromSmall = {"&JPEG 90%", "&Write Anyway", "Cancel"};
     const Case cases[] = {
         {"within the limit", 0, 2000000, 0, {}, SeriesGo::Write, 0},
         {"PNG: smaller PNG", 0, 2000001, 0, fromPng, SeriesGo::ChangeFormat, SmallPngFormat},
@@ -166,7 +166,7 @@ TEST(ThumbnailLimit, TheWindowAsksBeforeWriting) {
         {"PNG: anyway", 0, 2600000, 2, fromPng, SeriesGo::Write, 0},
         {"PNG: cancel", 0, 2600000, 3, fromPng, SeriesGo::Cancel, 0},
         {"smaller PNG still large", SmallPngFormat, 2600000, 0, fromSmall, SeriesGo::ChangeFormat, 3},
-        {"JPEG 90 itself", 3, 2600000, 0, {"Write &Anyway", "Cancel"}, SeriesGo::Write, 0},
+        {"JPEG 90 itself", 3, 2600000, 0, {"&Write Anyway", "Cancel"}, SeriesGo::Write, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -79,6 +79,10 @@ def main(program):
 
         series = ["large.%05d.png" % n for n in (1, 2, 3)] + ["large.End.png"]
         session.click(window, 120, height - 20)  # "Create"
+        # Each file of this picture passes the 2 MB a video site takes: the window asks first.
+        question = session.find_window("Stampello")
+        session.key(question, "alt+w")  # "Write Anyway"
+        session.wait_window_gone(question)
         wait_until("the series", lambda: all(
             os.path.exists(os.path.join(pictures, name)) for name in series), timeout=120)
 

@@ -31,7 +31,7 @@ ThumbnailLimitAnswer AskAboutThumbnailLimit(UserMessages& messages, const Series
         choices.push_back("&JPEG 90%");
         formats.push_back(kJpeg90Format);
     }
-    choices.push_back("Write &Anyway");
+    choices.push_back("&Write Anyway");
     formats.push_back(std::nullopt);
     choices.push_back("Cancel");
     std::string question = *sentence + " Write them";
