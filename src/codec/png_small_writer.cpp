@@ -9,6 +9,7 @@
 
 #include "base/result.h"
 #include "codec/png_container.h"
+#include "codec/png_deflater.h"
 #include "codec/png_row_filter.h"
 #include "codec/png_small_pixels.h"
 
@@ -66,6 +67,25 @@ std::vector<std::uint8_t> BestImageData(const gfx::Image& rgb, const PngPixelLay
     return unfilteredBytes != 0 && unfilteredBytes < filteredBytes ? std::move(unfiltered) : std::move(filtered);
 }
 
+// The plain PNG writer's own IDAT chunks (png_deflater.h): flat art can compress better so
+// than in the layouts above, and the file is then never larger than the plain PNG's.
+// Empty when zlib could not get its memory.
+std::vector<std::uint8_t> PlainImageChunks(const gfx::Image& rgb) {
+    PngDeflater deflater(rgb.width(), rgb.height());
+    std::vector<std::uint8_t> chunks;
+    for (int y = 0; y < rgb.height() && deflater.error() == 0; ++y) deflater.AddRow(rgb.pixel(0, y), chunks);
+    deflater.Finish(chunks);
+    if (deflater.error() != 0) return {};
+    return chunks;
+}
+
+// The bytes the chunks of `stream` in `layout` take: PLTE for a palette, then IDAT.
+std::size_t ChunkBytes(const PngPixelLayout& layout, std::size_t streamBytes) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
+    const std::size_t palette = layout.colourType == 3 ? kChunkFrame + layout.palette.size() : 0;
+    return palette + streamBytes + kChunkFrame * std::max<std::size_t>(1, (streamBytes + kIdatBytes - 1) / kIdatBytes);
+}
+
 void AppendHeader(std::vector<std::uint8_t>& out, const gfx::Image& rgb, const PngPixelLayout& layout) {
     static constexpr std::uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     out.insert(out.end(), kSignature, kSignature + 8);
@@ -88,12 +108,19 @@ std::error_code EncodeSmallPng(const gfx::Image& rgb, publish::OutputFile& file)
     const std::size_t streamBytes = stream.size();
 
     std::vector<std::uint8_t> out;
-    AppendHeader(out, rgb, layout);
-    if (!file.Write(out)) return file.error();
-    for (std::size_t at = 0; at < streamBytes; at += kIdatBytes) {
-        out.clear();
-        AppendPngChunk(out, "IDAT", std::span(stream.data() + at, std::min(kIdatBytes, streamBytes - at)));
+    if (const std::vector<std::uint8_t> plain = PlainImageChunks(rgb);
+        !plain.empty() && plain.size() <= ChunkBytes(layout, streamBytes)) {
+        AppendHeader(out, rgb, PngPixelLayout());
+        out.insert(out.end(), plain.begin(), plain.end());
         if (!file.Write(out)) return file.error();
+    } else {
+        AppendHeader(out, rgb, layout);
+        if (!file.Write(out)) return file.error();
+        for (std::size_t at = 0; at < streamBytes; at += kIdatBytes) {
+            out.clear();
+            AppendPngChunk(out, "IDAT", std::span(stream.data() + at, std::min(kIdatBytes, streamBytes - at)));
+            if (!file.Write(out)) return file.error();
+        }
     }
     out.clear();
     AppendPngEnd(out);

@@ -2,8 +2,10 @@
 // Writes an RGB picture as the smallest PNG file we make at a practical speed, with the
 // very pixels the plain PNG writer (png_writer.h) stores: the most compact layout that
 // holds its colours (png_small_pixels.h), each row with the filter that suits it best
-// (png_row_filter.h), and the image data compressed by libdeflate at a high level. The
-// file holds IHDR, PLTE for a palette, IDAT and IEND; no ancillary chunk.
+// (png_row_filter.h), and the image data compressed by libdeflate at a high level; or,
+// where that comes out larger, the plain writer's own image data, so the file is never
+// larger than the plain PNG's. The file holds IHDR, PLTE for a palette, IDAT and IEND; no
+// ancillary chunk.
 //
 // `rgb` must be a non-empty 3-channel image (else EINVAL). Returns an empty error code on
 // success, else the reason (ENOMEM when the compressor could not be made). Safe to call

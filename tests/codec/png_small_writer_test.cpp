@@ -1,4 +1,5 @@
 #include "codec/png_small_writer.h"
+#include "codec/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -82,13 +83,15 @@ std::vector<Picture> Pictures() {
         };
         return value(0) | value(1) << 8 | value(2) << 16;
     };
-    const auto grey = [](int x, int y) { return static_cast<std::uint32_t>((x * 7 + y * 3) % 256) * 0x010101u; };
-    const auto colours = [](unsigned count) {
-        return [count](int x, int y) { return ColourNumber(static_cast<unsigned>(x / 3 + y * 5) % count); };
+    // Random values: the compact layouts win over the plain one by far, so the writer keeps them.
+    const auto grey = [&](int, int) { return static_cast<std::uint32_t>(random() % 256) * 0x010101u; };
+    const auto colours = [&random](unsigned count) {
+        return [count, &random](int, int) { return ColourNumber(static_cast<unsigned>(random() % count)); };
     };
     std::vector<Picture> pictures;
-    pictures.push_back({"one_pixel", Filled(1, 1, [](int, int) { return 0x123456u; }), 3});
-    pictures.push_back({"one_grey_pixel", Filled(1, 1, [](int, int) { return 0x7f7f7fu; }), 0});
+    // A palette or grey layout saves nothing on one pixel: the plain layout's file is as small.
+    pictures.push_back({"one_pixel", Filled(1, 1, [](int, int) { return 0x123456u; }), 2});
+    pictures.push_back({"one_grey_pixel", Filled(1, 1, [](int, int) { return 0x7f7f7fu; }), 2});
     pictures.push_back({"grey_ramp", Filled(301, 77, grey), 0});
     pictures.push_back({"two_colours_odd_width", Filled(13, 9, colours(2)), 3});
     pictures.push_back({"four_colours", Filled(37, 11, colours(4)), 3});
@@ -123,6 +126,17 @@ TEST(SmallPngWriter, KeepsEveryPixelOfEachKindOfPicture) {
         EXPECT_EQ(file[25], picture.colourType) << "colour type in IHDR";
         EXPECT_EQ(LibpngRgb(file), picture.image) << "read by libpng";
         EXPECT_EQ(test_pictures::DecodedPicture(file), picture.image) << "read by our decoder";
+    }
+}
+
+TEST(SmallPngWriter, IsNeverLargerThanThePlainPng) {
+    TempFolder folder;
+    for (const Picture& picture : Pictures()) {
+        SCOPED_TRACE(picture.label);
+        const std::string plain = folder / (std::string(picture.label) + ".plain.png");
+        ASSERT_FALSE(codec::WritePng(picture.image, plain));
+        const std::vector<unsigned char> small = SmallFile(picture.image, folder / (std::string(picture.label) + ".png"));
+        EXPECT_LE(small.size(), ReadBytes(plain).size());
     }
 }
 
