@@ -318,19 +318,21 @@ SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, 
 
     const std::vector<PlannedFrame> frames = PlanSeries(settings, outputBase);
     const auto frameCount = static_cast<std::int64_t>(frames.size());
-    const auto stopAsked = [&] { return writer ? writer->PollStop() : hooks.stopRequested && hooks.stopRequested(); };
     bool stopped = false;
+    const auto stopAsked = [&] {
+        stopped = stopped || (writer ? writer->PollStop() : hooks.stopRequested && hooks.stopRequested());
+        return stopped;
+    };
     for (std::int64_t i = 0; i < frameCount; ++i) {
         const PlannedFrame& frame = frames[static_cast<std::size_t>(i)];
         const bool writeFile = writer && !frame.path.empty();
         if (writeFile) writer->MakeRoom();
-        if (stopAsked()) {
-            stopped = true;
-            break;
-        }
+        if (stopAsked()) break;
         if (writer && writer->diskFull()) break;
         if (hooks.progress) hooks.progress(i + 1, frameCount);
         const gfx::Image& canvas = render(frame.text, frame.raw);
+        // A stop while the frame was drawn: copying it for its encoder would only delay the end.
+        if (stopAsked()) break;
         if (writeFile && !canvas.empty()) writer->Write(canvas, frame.path);
         if (hooks.drainEvents) hooks.drainEvents();
     }

@@ -68,10 +68,11 @@ struct FileOutcome {
 struct SeriesHooks {
     // After each frame is drawn, and between short waits for the encoders.
     std::function<void()> drainEvents;
-    // Asked before each frame is drawn, between short waits for the encoders and, with
-    // encoderThreads 0, between the rows of the frame being encoded. Once it answers true,
-    // no further frame is drawn and the LastText file is not written; a frame being
-    // encoded is abandoned at its next row and one not yet begun is dropped. Files whole
+    // Asked before and after each frame is drawn, between short waits for the encoders
+    // and, with encoderThreads 0, between the rows of the frame being encoded. Once it
+    // answers true, no further frame is drawn or written and the LastText file is not
+    // written; a frame being encoded is abandoned at its next row and one not yet begun is
+    // dropped. Files whole
     // by then are published and reported as written, in order up to the first frame
     // abandoned or dropped; nothing is left under the names of the rest (no temporary
     // file either) and they are not reported. So a stop ends the series within about the
