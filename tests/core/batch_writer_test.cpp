@@ -503,6 +503,34 @@ TEST_P(BatchWriterTest, AStopMidFileLeavesOnlyWholeFilesOfTheSeries) {
     }
 }
 
+// The LastText file marks a series run to its end: a stop while it is written leaves it
+// unwritten even once it is whole.
+TEST(BatchWriterStop, LeavesTheLastTextFileUnwrittenEvenWhole) {
+    TempFolder folder;
+    FakeRenderer renderer;
+    std::atomic<bool> endWriting = false;
+    std::atomic<bool> stopSeen = false;
+    const publish::ByteWriter stopWhileEndIsWritten = [&](const std::string& target, int fd,
+                                                          std::span<const std::uint8_t> bytes) {
+        if (target.ends_with("ep.End.png")) {
+            endWriting = true;
+            while (!stopSeen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return publish::WriteToFile(target, fd, bytes);
+    };
+    std::vector<std::string> reported;
+    SeriesHooks hooks;
+    hooks.stopRequested = [&] { return stopSeen = endWriting.load(); };
+    hooks.fileDone = [&](const FileOutcome& outcome) { reported.push_back(std::filesystem::path(outcome.path).filename()); };
+    const SeriesReport report =
+        WriteSeries(Range(1, 3), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 3, stopWhileEndIsWritten);
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(renderer.calls.size(), 4u);
+    EXPECT_EQ(report.written, static_cast<std::int64_t>(reported.size()));
+    EXPECT_EQ(folder.Names(), reported);
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "ep.End.png"), 0);
+}
+
 TEST_P(BatchWriterTest, AStopBeforeTheFirstFrameWritesNothing) {
     SeriesHooks hooks;
     hooks.stopRequested = [] { return true; };

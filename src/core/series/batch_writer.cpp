@@ -81,11 +81,13 @@ public:
     }
 
     // Writes the frame's file to `path`: inline from the canvas as it is, or on an encoder
-    // thread from a copy of what that needs.
-    void Write(const gfx::Image& frame, std::string path) {
+    // thread from a copy of what that needs. `lastText`: the series' LastText file, which a
+    // stop leaves unwritten even when it is whole.
+    void Write(const gfx::Image& frame, std::string path, bool lastText) {
         if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
         auto slot = std::make_shared<Slot>();
         slot->path = std::move(path);
+        slot->lastText = lastText;
         pending_.push_back(slot);
         if (pool_) {
             HandOver(slot, frame);
@@ -100,7 +102,7 @@ public:
     void PublishFinished() {
         while (!pending_.empty() && pending_.front()->done.load(std::memory_order_acquire)) {
             Slot& slot = *pending_.front();
-            if (slot.abandoned) return;
+            if (slot.abandoned || (slot.lastText && discarding())) return;
             const bool mayReplace = hooks_.mayReplace && hooks_.mayReplace(slot.path);
             const FileOutcome outcome{
                 slot.path, slot.error ? slot.error
@@ -150,6 +152,7 @@ private:
         std::string path;
         std::optional<publish::OutputFile> file;
         std::error_code error;
+        bool lastText = false;
         bool abandoned = false;  // by a stop: never published nor reported
         std::atomic<bool> done{false};
     };
@@ -333,7 +336,7 @@ SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, 
         const gfx::Image& canvas = render(frame.text, frame.raw);
         // A stop while the frame was drawn: copying it for its encoder would only delay the end.
         if (stopAsked()) break;
-        if (writeFile && !canvas.empty()) writer->Write(canvas, frame.path);
+        if (writeFile && !canvas.empty()) writer->Write(canvas, frame.path, /*lastText*/ frame.raw);
         if (hooks.drainEvents) hooks.drainEvents();
     }
     SeriesReport report = writer ? writer->Finish() : SeriesReport{};

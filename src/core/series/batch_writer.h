@@ -71,12 +71,12 @@ struct SeriesHooks {
     // Asked before and after each frame is drawn, between short waits for the encoders
     // and, with encoderThreads 0, between the rows of the frame being encoded. Once it
     // answers true, no further frame is drawn or written and the LastText file is not
-    // written; a frame being encoded is abandoned at its next row and one not yet begun is
-    // dropped. Files whole
-    // by then are published and reported as written, in order up to the first frame
-    // abandoned or dropped; nothing is left under the names of the rest (no temporary
-    // file either) and they are not reported. So a stop ends the series within about the
-    // time of drawing one frame, however long its files take to encode.
+    // written, even when whole; a frame being encoded is abandoned at its next row and one
+    // not yet begun is dropped. Files whole by then are published and reported as written,
+    // in order up to the first frame abandoned or dropped; nothing is left under the names
+    // of the rest (no temporary file either) and they are not reported. So a stop ends the
+    // series within about the time of drawing one frame, however long its files take to
+    // encode.
     std::function<bool()> stopRequested;
     // Before each frame is drawn: its place (1-based) among the frames the series draws.
     std::function<void(std::int64_t frame, std::int64_t frames)> progress;
