@@ -10,7 +10,7 @@
 // PNG (argument 0) or JPEG at quality 90 (its Format, 3), and measures how the window
 // answers meanwhile: the longest wait of a 20 ms timer past its time (loop_late_ms), the
 // longest time from a repaint request of the canvas to its paint (paint_ms), and the time
-// from Escape, pressed while the fifth frame is drawn, to the window's notice that the
+// from Escape, pressed as the window is told of the fifth frame, to its notice that the
 // series has ended (stop_end_ms): the frames being encoded are abandoned, not finished.
 //
 // BM_RepeatedPicture names one small picture 100,000 times: its series is written once
@@ -212,7 +212,7 @@ void BM_WindowDuringALargeSeries(benchmark::State& state) {
         };
         canvas->installEventFilter(&watch);
         int progress = 0;
-        const QMetaObject::Connection stopAtFifth = QObject::connect(thread, &ui::SeriesThread::progressed, [&] {
+        const QMetaObject::Connection stopAtFifth = QObject::connect(thread, &ui::SeriesThread::progressed, opened.window.get(), [&] {
             if (++progress != 5) return;
             escapeAt = clock.elapsed();
             QTest::keyClick(opened.window.get(), Qt::Key_Escape);
