@@ -503,6 +503,42 @@ TEST_P(BatchWriterTest, AStopMidFileLeavesOnlyWholeFilesOfTheSeries) {
     }
 }
 
+// The stop flag reaches the encoders without the drawing thread: file 1 is abandoned
+// while frame 2 is still being drawn, and nothing of it is left.
+TEST(BatchWriterStop, TheStopFlagAbandonsAFileWhileAFrameIsDrawn) {
+    TempFolder folder;
+    std::atomic<bool> stopFlag = false;
+    std::atomic<int> drawn = 0;
+    const publish::ByteWriter flagInFileOne = [&](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+        if (target.ends_with("ep.00001.png")) {
+            while (drawn < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopFlag = true;
+        }
+        return publish::WriteToFile(target, fd, bytes);
+    };
+    bool leftWhileDrawing = true;
+    gfx::Image canvas;
+    const RenderForOutput noise = [&](const std::optional<std::string>&, bool) -> const gfx::Image& {
+        if (++drawn == 2) {
+            const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while ((!stopFlag || !folder.Names().empty()) && std::chrono::steady_clock::now() < giveUpAt)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            leftWhileDrawing = !folder.Names().empty();
+        }
+        canvas = testing_support::Noise(480, 320, 3, static_cast<unsigned>(drawn.load()));
+        return canvas;
+    };
+    SeriesHooks hooks;
+    hooks.stopRequested = [&] { return stopFlag.load(); };
+    hooks.stopFlag = &stopFlag;
+    const SeriesReport report = WriteSeries(Range(1, 9), OutputBase(folder / "ep.jpg"), noise, hooks, 2, flagInFileOne);
+    EXPECT_FALSE(leftWhileDrawing) << "file 1 abandoned while frame 2 was drawn";
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(report.written + report.failed, 0);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
 // The LastText file marks a series run to its end: a stop while it is written leaves it
 // unwritten even once it is whole.
 TEST(BatchWriterStop, LeavesTheLastTextFileUnwrittenEvenWhole) {

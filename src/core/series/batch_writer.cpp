@@ -69,7 +69,7 @@ public:
         if (!pool_) return;
         pool_->WaitForRoom(whileWaiting_);
         const std::size_t unpublishedAllowed = 2 * static_cast<std::size_t>(pool_->capacity());
-        while (pending_.size() >= unpublishedAllowed && !discarding()) {
+        while (pending_.size() >= unpublishedAllowed && !PollStop()) {
             pool_->WaitUntil(
                 [this] { return discarding() || pending_.front()->done.load(std::memory_order_acquire); },
                 [this] {
@@ -126,7 +126,9 @@ public:
     SeriesReport Finish() {
         if (pool_) pool_->WaitUntilDone(whileWaiting_);
         PublishFinished();
-        if (discarding()) {
+        // What is left was held back by a stop, which the stop flag may have told the
+        // encoders before this thread asked.
+        if (discarding() || (!pending_.empty() && PollStop())) {
             pending_.clear();  // each file left removes its temporary file, unreported
             report_.stopped = true;
         }
@@ -142,7 +144,7 @@ public:
     // encoders abandon the files they write at their next row and begin no other; answers
     // whether that is so.
     bool PollStop() {
-        if (!discarding() && hooks_.stopRequested && hooks_.stopRequested())
+        if (!discarding() && (flagged() || (hooks_.stopRequested && hooks_.stopRequested())))
             discarding_.store(true, std::memory_order_relaxed);
         return discarding();
     }
@@ -159,10 +161,13 @@ private:
 
     bool discarding() const { return discarding_.load(std::memory_order_relaxed); }
 
-    // What an encoder thread's file asks between rows; the stop itself is polled on the
-    // calling thread, at least every few milliseconds while it waits for the encoders.
+    bool flagged() const { return hooks_.stopFlag != nullptr && hooks_.stopFlag->load(std::memory_order_relaxed); }
+
+    // What an encoder thread's file asks between rows: the stop flag, or else the stop
+    // the calling thread polls (at least every few milliseconds while it waits for the
+    // encoders, and around each frame it draws).
     publish::StopCheck StopSeenByEncoders() {
-        return [this] { return discarding(); };
+        return [this] { return discarding() || flagged(); };
     }
 
     // Ends a slot whose frame is not encoded because the series stops.
@@ -220,7 +225,7 @@ private:
     void HandOver(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
         if (!png()) {
             pool_->Submit([this, slot, frame] {
-                if (discarding()) return Abandon(*slot);
+                if (discarding() || flagged()) return Abandon(*slot);
                 Encode(*slot, StopSeenByEncoders(),
                        [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
             }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
@@ -242,7 +247,7 @@ private:
             rowsOwner = std::move(copy);
         }
         pool_->Submit([this, slot, start, rowsOwner, rows] {
-            if (discarding()) return Abandon(*slot);
+            if (discarding() || flagged()) return Abandon(*slot);
             const publish::StopCheck stopped = StopSeenByEncoders();
             Encode(*slot, stopped,
                    [&](publish::OutputFile& file) { return start->prefix(stopped).Finish(rows, file); });

@@ -37,6 +37,7 @@
 // encoder thread gets only the rows of its frame below them, and finishes the file from
 // a copy of the shared compressor state. The files are those a whole encode writes.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,11 @@ struct SeriesHooks {
     // series within about the time of drawing one frame, however long its files take to
     // encode.
     std::function<bool()> stopRequested;
+    // May be null. A flag set, from any thread, when the stop is requested, which the
+    // encoder threads read themselves: a frame being encoded is then abandoned at once,
+    // not once the drawing thread has finished its frame and asked stopRequested (which
+    // is asked all the same, and should answer true once the flag is set).
+    const std::atomic<bool>* stopFlag = nullptr;
     // Before each frame is drawn: its place (1-based) among the frames the series draws.
     std::function<void(std::int64_t frame, std::int64_t frames)> progress;
     // Once for each file attempted, in ascending order of number, the LastText file last.
