@@ -6,11 +6,12 @@
 // canvas. The command line's run is the whole of it: reading the picture and the settings
 // file, then the same series.
 //
-// BM_WindowDuringALargeSeries writes a series of a 3840 × 2160 picture in the window and
-// measures how the window answers meanwhile: the longest wait of a 20 ms timer past its
-// time (loop_late_ms), the longest time from a repaint request of the canvas to its paint
-// (paint_ms), and the time from Escape to the end of the series, the frames being encoded
-// let finish (stop_end_ms).
+// BM_WindowDuringALargeSeries writes a series of a 3840 × 2160 picture in the window, as
+// PNG (argument 0) or JPEG at quality 90 (its Format, 3), and measures how the window
+// answers meanwhile: the longest wait of a 20 ms timer past its time (loop_late_ms), the
+// longest time from a repaint request of the canvas to its paint (paint_ms), and the time
+// from Escape, pressed as the window is told of the fifth frame, to its notice that the
+// series has ended (stop_end_ms): the frames being encoded are abandoned, not finished.
 //
 // BM_RepeatedPicture names one small picture 100,000 times: its series is written once
 // and every other copy is refused, before it is decoded, for writing the same files.
@@ -88,10 +89,12 @@ struct Job {
         look.bText = -1;  // a black outline
         look.Border = 2;
         const core::OutputFormat png = *core::OutputFormatFor(0);
-        for (const char* each : {"window", "cli", "repeat", "large"}) std::filesystem::create_directory(folder / each);
+        for (const char* each : {"window", "cli", "repeat", "large", "large-jpeg"})
+            std::filesystem::create_directory(folder / each);
         ready = !core::WriteFrame(ShadedPicture(), picturePath, png) &&
                 !core::WriteFrame(ShadedPicture(), windowPicturePath, png) &&
                 !core::WriteFrame(ShadedPicture(3840, 2160), largePicturePath, png) &&
+                !core::WriteFrame(ShadedPicture(3840, 2160), largeJpegPicturePath, png) &&
                 !core::WriteFrame(gfx::Image(64, 36, 3), smallPicturePath, png) && io::SaveSettings(settingsPath, look) &&
                 io::SaveSettings(folder / "window/Stampello.ini", look);
         look.xText = 1920;
@@ -99,6 +102,8 @@ struct Job {
         look.FontSize = 72;
         look.RangeStop = 20;
         ready = ready && io::SaveSettings(folder / "large/Stampello.ini", look);
+        look.Format = 3;
+        ready = ready && io::SaveSettings(folder / "large-jpeg/Stampello.ini", look);
     }
 
     testing_support::TempFolder folder;
@@ -108,6 +113,7 @@ struct Job {
     // The window writes beside its picture.
     const std::string windowPicturePath = folder / "window/clip.png";
     const std::string largePicturePath = folder / "large/clip.png";
+    const std::string largeJpegPicturePath = folder / "large-jpeg/clip.png";
     bool ready = false;
 };
 
@@ -168,7 +174,7 @@ void BM_WindowCreate(benchmark::State& state) {
 void BM_WindowDuringALargeSeries(benchmark::State& state) {
     Job& job = TheJob();
     if (!job.ready) state.SkipWithError("the job's files cannot be written");
-    OpenedWindow opened(job.largePicturePath);
+    OpenedWindow opened(state.range(0) == 0 ? job.largePicturePath : job.largeJpegPicturePath);
     if (opened.window == nullptr) {
         state.SkipWithError("the window does not open");
         return;
@@ -206,7 +212,7 @@ void BM_WindowDuringALargeSeries(benchmark::State& state) {
         };
         canvas->installEventFilter(&watch);
         int progress = 0;
-        const QMetaObject::Connection stopAtFifth = QObject::connect(thread, &ui::SeriesThread::progressed, [&] {
+        const QMetaObject::Connection stopAtFifth = QObject::connect(thread, &ui::SeriesThread::progressed, opened.window.get(), [&] {
             if (++progress != 5) return;
             escapeAt = clock.elapsed();
             QTest::keyClick(opened.window.get(), Qt::Key_Escape);
@@ -256,7 +262,7 @@ void BM_RepeatedPicture(benchmark::State& state) {
 BENCHMARK(BM_WindowCreate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CommandLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_RepeatedPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowDuringALargeSeries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowDuringALargeSeries)->Arg(0)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

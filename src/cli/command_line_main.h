@@ -22,7 +22,8 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
 
 // RunCommandLine on standard output and standard error, with the live counter when
 // standard error is a terminal. An interrupt or a termination request stops the series
-// between frames; the process then ends by that signal, as the caller expects of it.
+// at once, its files already whole kept; the process then ends by that signal, as the
+// caller expects of it.
 int CommandLineMain(const CommandLine& call);
 
 }  // namespace cli

@@ -20,7 +20,7 @@ InterruptWatch::InterruptWatch() {
     receivedSignal.store(0);
     struct sigaction note {};
     note.sa_handler = NoteSignal;
-    note.sa_flags = SA_RESTART;  // reads and writes in progress go on; the series checks between frames
+    note.sa_flags = SA_RESTART;  // reads and writes in progress go on; the series checks as it writes
     sigemptyset(&note.sa_mask);
     const std::span<const int> ending = core::EndingSignals();
     for (std::size_t i = 0; i < ending.size(); ++i) sigaction(ending[i], &note, &previousEnding_[i]);

@@ -1,7 +1,8 @@
 #pragma once
 // Turns an ending signal (core/ending_signals.h: an interrupt, a termination request or
 // a hang-up) into a request to stop, for as long as the watch
-// lives, so that a series ends between frames and leaves no half-written file behind.
+// lives, so that a series ends at once (the frames being encoded are abandoned) and
+// leaves only whole files behind.
 // A broken pipe (SIGPIPE) is ignored meanwhile: when whatever reads the messages goes
 // away, the messages are lost but the series is written, and the exit status still says
 // whether every file was. Only one watch may live at a time; the handlers that were

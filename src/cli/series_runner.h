@@ -39,9 +39,9 @@ inline constexpr double CommandLineDpi = 96.0;
 
 struct RunOptions {
     bool liveProgress = false;
-    // May be empty. Once it answers true, the series in progress stops between frames
-    // (leaving nothing under the names of its frames not yet written) and no further
-    // picture is started.
+    // May be empty. Once it answers true, the series in progress stops at once, as
+    // core::SeriesHooks::stopRequested says (its files already whole stay, nothing is left
+    // under the names of the others), and no further picture is started.
     std::function<bool()> stopRequested;
     // Empty but in tests, which stand in there for another program changing a picture
     // file while it is read (io/base_picture_loader.h).

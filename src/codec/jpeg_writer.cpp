@@ -109,6 +109,8 @@ bool Encode(jpeg_compress_struct* cinfo, JpegErrors* errors, OutputFileDestinati
     jpeg_set_quality(cinfo, quality, FALSE);
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
+        // Leaves the library part-way; the handle's destruction frees what it holds.
+        if (destination->file->Abandoned()) return false;
         // The library only reads the rows it is given.
         JSAMPROW row[1] = {const_cast<JSAMPLE*>(rgb.row(static_cast<int>(cinfo->next_scanline)))};
         jpeg_write_scanlines(cinfo, row, 1);

@@ -10,7 +10,8 @@
 // publish/output_file.h), and on failure leaves nothing behind. Safe to call from several
 // threads at once for different files. An exception from the file's writing (an
 // allocation, a ByteWriter) never unwinds through the JPEG library: it is carried past it
-// and thrown again from EncodeJpeg.
+// and thrown again from EncodeJpeg. A file whose writing is abandoned
+// (publish::OutputFile::Abandoned) ends the encode at the next row with ECANCELED.
 
 #include <string>
 #include <system_error>

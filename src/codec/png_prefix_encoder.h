@@ -9,6 +9,9 @@
 // Rows are handed over as whole rows of width × 3 bytes, top to bottom, without gaps.
 // Finish may be called from several threads at once; each call holds one compressor
 // state while it runs.
+//
+// Both the making and the finishing can be abandoned (a series being stopped): they ask
+// their stop check between rows and end with ECANCELED once it answers true.
 
 #include <cstdint>
 #include <span>
@@ -24,17 +27,20 @@ namespace codec {
 class PngPrefix {
 public:
     // Compresses `sharedRows`, the first rows of every picture this prefix finishes; there
-    // may be none, and at most `height`. width and height must be ≥ 1.
-    PngPrefix(int width, int height, std::span<const std::uint8_t> sharedRows);
+    // may be none, and at most `height`. width and height must be ≥ 1. When `stopped`
+    // answers true before the rows are done, the prefix is in error (ECANCELED).
+    PngPrefix(int width, int height, std::span<const std::uint8_t> sharedRows,
+              const publish::StopCheck& stopped = {});
 
     int rows() const { return deflater_.rowsAdded(); }
-    // ENOMEM when the compressor could not be made, EINVAL for rows that do not fit; then
-    // Finish writes nothing.
+    // ENOMEM when the compressor could not be made, EINVAL for rows that do not fit,
+    // ECANCELED when it was abandoned; then Finish writes nothing.
     int error() const { return error_; }
 
     // Writes into `file` the PNG of the picture whose remaining rows, height − rows() of
     // them, are `ownRows`. Returns an empty error code or the reason (EINVAL when ownRows
-    // holds another number of rows).
+    // holds another number of rows, ECANCELED when the file's writing was abandoned
+    // (publish::OutputFile::Abandoned, asked between rows)).
     [[nodiscard]] std::error_code Finish(std::span<const std::uint8_t> ownRows, publish::OutputFile& file) const;
 
 private:

@@ -8,7 +8,8 @@
 // code on success, else the reason. EncodePng writes the file's bytes into `file`; WritePng
 // writes and publishes the file under `path`, replacing what stood there (see
 // publish/output_file.h), and on failure leaves nothing behind. Safe to call from several
-// threads at once for different files.
+// threads at once for different files. A file whose writing is abandoned
+// (publish::OutputFile::Abandoned) ends the encode at the next row with ECANCELED.
 
 #include <string>
 #include <system_error>

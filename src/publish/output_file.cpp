@@ -23,8 +23,8 @@ std::error_code WriteToFile(const std::string& /*target*/, int fd, std::span<con
     return WriteAll(fd, bytes);
 }
 
-OutputFile::OutputFile(std::string target, ByteWriter writeBytes)
-    : target_(std::move(target)), writeBytes_(std::move(writeBytes)) {
+OutputFile::OutputFile(std::string target, ByteWriter writeBytes, StopCheck stopped)
+    : target_(std::move(target)), writeBytes_(std::move(writeBytes)), stopped_(std::move(stopped)) {
     if (target_.empty()) {
         error_ = base::ErrnoCode(ENOENT);
         return;
@@ -42,8 +42,13 @@ OutputFile::OutputFile(std::string target, ByteWriter writeBytes)
     buffer_.reserve(kBufferBytes);
 }
 
+bool OutputFile::Abandoned() {
+    if (!error_ && stopped_ && stopped_()) error_ = base::ErrnoCode(ECANCELED);
+    return error_ == base::ErrnoCode(ECANCELED);
+}
+
 base::Result<void> OutputFile::Write(std::span<const std::uint8_t> bytes) {
-    if (error_) return error_;
+    if (error_ || Abandoned()) return error_;
     if (buffer_.size() + bytes.size() > kBufferBytes && Flush()) return error_;
     if (bytes.size() >= kBufferBytes) {
         error_ = writeBytes_(target_, temporary_->fd(), bytes);
@@ -54,7 +59,7 @@ base::Result<void> OutputFile::Write(std::span<const std::uint8_t> bytes) {
 }
 
 std::error_code OutputFile::Flush() {
-    if (!error_ && !buffer_.empty()) error_ = writeBytes_(target_, temporary_->fd(), buffer_);
+    if (!error_ && !buffer_.empty() && !Abandoned()) error_ = writeBytes_(target_, temporary_->fd(), buffer_);
     buffer_.clear();
     return error_;
 }

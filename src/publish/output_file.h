@@ -7,6 +7,11 @@
 // so nothing outside the folder is touched.
 //
 // Failures are the system's reasons (ENOSPC, EISDIR …); an empty error code is success.
+//
+// Writing can be abandoned part-way (a series being stopped): the file is handed a stop
+// check, asked before each piece of bytes goes out and by encoders between rows. Once it
+// answers true the file has failed with ECANCELED, writes nothing more, and its temporary
+// file goes with it; a file whose bytes had all gone out before stays whole.
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +32,11 @@ using ByteWriter =
     std::function<std::error_code(const std::string& target, int fd, std::span<const std::uint8_t> bytes)>;
 [[nodiscard]] std::error_code WriteToFile(const std::string& target, int fd, std::span<const std::uint8_t> bytes);
 
+// Answers whether the file's writing is to be abandoned. Called on the thread that writes
+// the file, often (once per row of a picture), so it must be cheap; once it has answered
+// true it is not asked again; it must not throw. Empty: never.
+using StopCheck = std::function<bool()>;
+
 // Whether publishing may replace a file that stands under the name. Without consent,
 // the rename itself refuses (temporary_file.h), so that a file that appeared after any
 // earlier check is kept all the same.
@@ -38,7 +48,7 @@ class OutputFile {
 public:
     // Creates the temporary file beside `target`; error() tells when that failed (ENOENT
     // for a missing folder or an empty name, EINVAL for a name holding NUL).
-    explicit OutputFile(std::string target, ByteWriter writeBytes = WriteToFile);
+    explicit OutputFile(std::string target, ByteWriter writeBytes = WriteToFile, StopCheck stopped = {});
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -46,8 +56,12 @@ public:
     // The first failure met so far; empty while there is none.
     std::error_code error() const { return error_; }
 
+    // Whether the writing is abandoned: true once the stop check has answered true, and
+    // then error() is ECANCELED. An encoder asks between rows so that it stops at once.
+    [[nodiscard]] bool Abandoned();
+
     // Appends bytes (buffered); fails with the first failure so far, and once a write has
-    // failed does nothing more.
+    // failed does nothing more. Fails with ECANCELED once the writing is abandoned.
     [[nodiscard]] base::Result<void> Write(std::span<const std::uint8_t> bytes);
     // Writes out what is buffered and brings the file to the disk; returns error().
     [[nodiscard]] std::error_code Finish();
@@ -65,6 +79,7 @@ private:
 
     std::string target_;
     ByteWriter writeBytes_;
+    StopCheck stopped_;
     std::optional<TemporaryFile> temporary_;  // until published
     std::error_code error_;
     std::vector<std::uint8_t> buffer_;

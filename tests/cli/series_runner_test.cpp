@@ -594,19 +594,19 @@ TEST_F(CommandLineRunTest, TheLiveCounterIsForATerminalOnly) {
 TEST_F(CommandLineRunTest, AStopEndsTheSeriesBetweenFramesAndStartsNoFurtherPicture) {
     const std::string a = Picture("a.png");
     const std::string b = Picture("b.png");
-    int asked = 0;
     RunOptions options;
-    options.stopRequested = [&asked] { return ++asked > 4; };
+    options.stopRequested = [&] { return fs::exists(folder / "a.00002.png"); };
     EXPECT_EQ(Run({"--create", a, b, "--range", "1-20"}, options), ExitFailure);
 
-    // The stop is also asked while waiting for the encoders, so how many frames were
-    // published before it depends on their pace; never the LastText file.
+    // How many frames were whole when the stop was seen depends on the encoders' pace;
+    // never the LastText file.
     const Names written = NamesOf(FilesStartingWith(folder.path(), "a."));
-    EXPECT_LT(written.size(), 10u);
-    ASSERT_FALSE(written.empty());
+    EXPECT_GE(written.size(), 3u) << "a.png, a.00001.png and a.00002.png";
     EXPECT_EQ(std::count(written.begin(), written.end(), "a.End.png"), 0);
     EXPECT_EQ(NamesOf(FilesStartingWith(folder.path(), "b.")), (Names{"b.png"}));
-    EXPECT_TRUE(ErrHas(" written. The series was stopped.\n")) << err.str();
+    EXPECT_TRUE(ErrHas(": " + std::to_string(written.size() - 1) + " of 21 files written; the largest file is "))
+        << err.str();
+    EXPECT_TRUE(ErrHas(". The series was stopped.\n")) << err.str();
     EXPECT_TRUE(ErrHas("stampello: interrupted; 1 picture not started\n")) << err.str();
 }
 

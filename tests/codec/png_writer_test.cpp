@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <random>
@@ -152,6 +153,19 @@ TEST(PngPrefix, FinishesManyFilesAtOnce) {
         EXPECT_EQ(results[i], std::error_code());
         EXPECT_TRUE(ReadBytes(folder / (std::to_string(i) + ".png")) == OurFile(pictures[i])) << i;
     }
+}
+
+// Compressing the shared rows is abandoned on a stop; the prefix then finishes no file.
+TEST(PngPrefix, MakingIsAbandonedOnAStop) {
+    const gfx::Image image = RandomImage(300, 40, 9);
+    int asked = 0;
+    const codec::PngPrefix prefix(300, 40, {image.data(), image.stride() * 40}, [&] { return ++asked == 5; });
+    EXPECT_EQ(prefix.error(), ECANCELED);
+    EXPECT_EQ(asked, 5);
+    TempFolder folder;
+    EXPECT_EQ(publish::WriteOutputFile(folder / "x.png", [&](publish::OutputFile& file) { return prefix.Finish({}, file); }),
+              base::ErrnoCode(ECANCELED));
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 // Rows that do not fit the picture are refused, not read past.

@@ -83,6 +83,42 @@ TEST_P(WriterFailure, AThrowingWriteReachesTheCallerAndKeepsTheOldFile) {
     EXPECT_EQ(ReadText(path), "old picture");
 }
 
+// A stop part-way through the encode (a series being stopped): the encoder ends at its
+// next row with ECANCELED, asks no more, writes nothing more, and once the file goes
+// nothing of it is left; the old file of that name stays. A stop before the first row
+// writes not a byte.
+TEST_P(WriterFailure, AnAbandonedEncodeEndsAtOnceAndLeavesNothing) {
+    const gfx::Image large = testing_support::Noise(640, 480, 3, 25);
+    for (const int stopAtAsk : {1, 40}) {
+        TempFolder folder;
+        const std::string path = folder.Write("out.pic", "old picture");
+        int asked = 0;
+        std::size_t bytesOut = 0;
+        std::size_t bytesAtStop = 0;
+        {
+            publish::OutputFile file(
+                path,
+                [&](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+                    bytesOut += bytes.size();
+                    return publish::WriteToFile(target, fd, bytes);
+                },
+                [&] {
+                    bytesAtStop = bytesOut;
+                    return ++asked == stopAtAsk;
+                });
+            EXPECT_EQ(GetParam().encode(large, file), base::ErrnoCode(ECANCELED)) << stopAtAsk;
+            EXPECT_EQ(file.Publish(), base::ErrnoCode(ECANCELED)) << "never published";
+        }
+        EXPECT_EQ(asked, stopAtAsk) << "not asked again once it said stop";
+        EXPECT_EQ(bytesOut, bytesAtStop) << stopAtAsk << ": nothing written after the stop";
+        if (stopAtAsk == 1) {
+            EXPECT_EQ(bytesOut, 0u);
+        }
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pic"});
+        EXPECT_EQ(ReadText(path), "old picture");
+    }
+}
+
 TEST_P(WriterFailure, UnusableImageCreatesNothing) {
     TempFolder folder;
     EXPECT_EQ(Write(gfx::Image(), folder / "empty.pic"), base::ErrnoCode(EINVAL));

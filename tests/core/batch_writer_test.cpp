@@ -18,6 +18,7 @@
 #include "codec/jpeg_writer.h"
 #include "codec/png_writer.h"
 #include "core/series/output_names.h"
+#include "support/noise_image.h"
 #include "support/png_inspect.h"
 #include "publish/refusal.h"
 #include "support/temp_folder.h"
@@ -447,30 +448,135 @@ TEST_P(BatchWriterTest, ProgressAndStop) {
     EXPECT_EQ(Written(), reported) << "frames not published leave nothing";
 }
 
-// A stop while frames are encoded but not yet published discards them: nothing stands
-// under their names, they are not reported, and no temporary file is left. File 1 is
-// held back until the stop, so no file can be published before it.
-TEST(BatchWriterStop, DiscardsFramesNotYetPublished) {
+// A stop while file 3 is being written abandons it: nothing of it stays, no frame after
+// it is written, and the files before it that are whole stand, reported as written, byte
+// for byte those of the series run to its end.
+TEST_P(BatchWriterTest, AStopMidFileLeavesOnlyWholeFilesOfTheSeries) {
+    for (const std::int64_t format : {0, 3}) {
+        const Settings settings = Range(1, 9, "End", format);
+        // Noise, a frame of its own for each label: files of several buffers' worth, written
+        // out in pieces.
+        gfx::Image canvas;
+        const RenderForOutput noise = [&canvas](const std::optional<std::string>& text, bool) -> const gfx::Image& {
+            canvas = testing_support::Noise(480, 320, 3, static_cast<unsigned>(std::hash<std::string>()(text.value_or(""))));
+            return canvas;
+        };
+        TempFolder unstopped;
+        ASSERT_EQ(WriteSeries(settings, OutputBase(unstopped / "ep.jpg"), noise, {}, GetParam()).written, 10);
+        ASSERT_GT(std::filesystem::file_size(unstopped / "ep.00003" + (format == 0 ? ".png" : ".jpg")), 128u * 1024);
+
+        TempFolder folder;
+        const std::string third = SeriesFilePaths(settings, OutputBase(folder / "ep.jpg")).at(2);
+        std::atomic<bool> stop = false;
+        std::atomic<bool> stopSeen = false;
+        const publish::ByteWriter stopInFileThree = [&](const std::string& target, int fd,
+                                                        std::span<const std::uint8_t> bytes) {
+            if (target == third && !stop.exchange(true)) {
+                // An encoder thread goes on once the series has seen the stop; inline, the
+                // series sees it at the file's next row.
+                while (GetParam() > 0 && !stopSeen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return publish::WriteToFile(target, fd, bytes);
+        };
+        std::vector<std::string> reported;
+        SeriesHooks hooks;
+        hooks.stopRequested = [&] { return stopSeen = stop.load(); };
+        hooks.fileDone = [&](const FileOutcome& outcome) {
+            EXPECT_FALSE(outcome.error) << outcome.path;
+            reported.push_back(std::filesystem::path(outcome.path).filename());
+        };
+        const SeriesReport report =
+            WriteSeries(settings, OutputBase(folder / "ep.jpg"), noise, hooks, GetParam(), stopInFileThree);
+        EXPECT_TRUE(report.stopped) << format;
+        EXPECT_EQ(report.failed, 0) << format;
+        EXPECT_EQ(report.written, static_cast<std::int64_t>(reported.size())) << format;
+        EXPECT_LE(reported.size(), 2u) << format;
+        if (GetParam() == 0) {
+            EXPECT_EQ(reported.size(), 2u) << "inline, files 1 and 2 were whole before file 3";
+        }
+        EXPECT_EQ(folder.Names(), reported) << format << ": no temporary file, nothing of file 3 or after";
+        const std::vector<std::string> all = unstopped.Names();
+        for (std::size_t i = 0; i < reported.size() && i < all.size(); ++i) {
+            EXPECT_EQ(reported[i], all[i]) << "in order from the first";
+            EXPECT_EQ(ReadBytes(folder / reported[i]), ReadBytes(unstopped / all[i])) << reported[i];
+        }
+    }
+}
+
+// The stop flag reaches the encoders without the drawing thread: file 1 is abandoned
+// while frame 2 is still being drawn, and nothing of it is left.
+TEST(BatchWriterStop, TheStopFlagAbandonsAFileWhileAFrameIsDrawn) {
     TempFolder folder;
-    FakeRenderer renderer;
-    std::atomic<bool> stopAsked = false;
-    const publish::ByteWriter holdFileOne = [&](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
-        while (target.ends_with("ep.00001.png") && !stopAsked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::atomic<bool> stopFlag = false;
+    std::atomic<int> drawn = 0;
+    const publish::ByteWriter flagInFileOne = [&](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
+        if (target.ends_with("ep.00001.png")) {
+            while (drawn < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopFlag = true;
+        }
         return publish::WriteToFile(target, fd, bytes);
     };
-    int framesDrawn = 0;
-    std::vector<FileOutcome> outcomes;
+    bool leftWhileDrawing = true;
+    gfx::Image canvas;
+    const RenderForOutput noise = [&](const std::optional<std::string>&, bool) -> const gfx::Image& {
+        if (++drawn == 2) {
+            const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while ((!stopFlag || !folder.Names().empty()) && std::chrono::steady_clock::now() < giveUpAt)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            leftWhileDrawing = !folder.Names().empty();
+        }
+        canvas = testing_support::Noise(480, 320, 3, static_cast<unsigned>(drawn.load()));
+        return canvas;
+    };
     SeriesHooks hooks;
-    hooks.progress = [&](std::int64_t frame, std::int64_t) { framesDrawn = static_cast<int>(frame); };
-    hooks.stopRequested = [&] { return stopAsked = stopAsked || framesDrawn == 3; };
-    hooks.fileDone = [&](const FileOutcome& outcome) { outcomes.push_back(outcome); };
-    const SeriesReport report =
-        WriteSeries(Range(1, 9), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 3, holdFileOne);
+    hooks.stopRequested = [&] { return stopFlag.load(); };
+    hooks.stopFlag = &stopFlag;
+    const SeriesReport report = WriteSeries(Range(1, 9), OutputBase(folder / "ep.jpg"), noise, hooks, 2, flagInFileOne);
+    EXPECT_FALSE(leftWhileDrawing) << "file 1 abandoned while frame 2 was drawn";
     EXPECT_TRUE(report.stopped);
-    EXPECT_EQ(renderer.calls.size(), 3u);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(report.written + report.failed, 0);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+// The LastText file marks a series run to its end: a stop while it is written leaves it
+// unwritten even once it is whole.
+TEST(BatchWriterStop, LeavesTheLastTextFileUnwrittenEvenWhole) {
+    TempFolder folder;
+    FakeRenderer renderer;
+    std::atomic<bool> endWriting = false;
+    std::atomic<bool> stopSeen = false;
+    const publish::ByteWriter stopWhileEndIsWritten = [&](const std::string& target, int fd,
+                                                          std::span<const std::uint8_t> bytes) {
+        if (target.ends_with("ep.End.png")) {
+            endWriting = true;
+            while (!stopSeen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return publish::WriteToFile(target, fd, bytes);
+    };
+    std::vector<std::string> reported;
+    SeriesHooks hooks;
+    hooks.stopRequested = [&] { return stopSeen = endWriting.load(); };
+    hooks.fileDone = [&](const FileOutcome& outcome) { reported.push_back(std::filesystem::path(outcome.path).filename()); };
+    const SeriesReport report =
+        WriteSeries(Range(1, 3), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 3, stopWhileEndIsWritten);
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(renderer.calls.size(), 4u);
+    EXPECT_EQ(report.written, static_cast<std::int64_t>(reported.size()));
+    EXPECT_EQ(folder.Names(), reported);
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "ep.End.png"), 0);
+}
+
+TEST_P(BatchWriterTest, AStopBeforeTheFirstFrameWritesNothing) {
+    SeriesHooks hooks;
+    hooks.stopRequested = [] { return true; };
+    hooks.fileDone = [&](const FileOutcome& outcome) { outcomes.push_back(outcome); };
+    const SeriesReport report = WriteSeries(Range(1, 9), OutputBase(Clips("ep.jpg")), renderer.callback(), hooks, GetParam());
+    EXPECT_TRUE(report.stopped);
     EXPECT_EQ(report.written + report.failed, 0);
     EXPECT_TRUE(outcomes.empty());
-    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_TRUE(renderer.calls.empty());
+    EXPECT_TRUE(Written().empty());
 }
 
 // The paths a series writes, in order; none for a Format without a writer.

@@ -170,6 +170,33 @@ TEST(OutputFile, NothingStandsUnderTheNameUntilPublished) {
     EXPECT_EQ(ReadText(path), "old");
 }
 
+// A stop abandons a file whose bytes have not all gone out: it fails with ECANCELED, is
+// never published and leaves nothing. A file finished before the stop is whole and is
+// published all the same.
+TEST(OutputFile, AStopAbandonsOnlyAFileNotYetWhole) {
+    const std::uint8_t bytes[] = {'n', 'e', 'w'};
+    for (const bool finishedFirst : {false, true}) {
+        TempFolder folder;
+        const std::string path = folder.Write("out.png", "old");
+        bool stop = false;
+        OutputFile file(path, WriteToFile, [&] { return stop; });
+        ASSERT_TRUE(file.Write(bytes));
+        if (finishedFirst) {
+            ASSERT_FALSE(file.Finish());
+        }
+        stop = true;
+        if (finishedFirst) {
+            EXPECT_FALSE(file.Publish());
+            EXPECT_EQ(ReadText(path), "new");
+            continue;
+        }
+        EXPECT_TRUE(file.Abandoned());
+        EXPECT_EQ(file.Write(bytes).error(), Errno(ECANCELED));
+        EXPECT_EQ(file.Publish(), Errno(ECANCELED));
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.png"});
+        EXPECT_EQ(ReadText(path), "old");
+    }
+}
 
 // The temporary file stays locked from its creation until it stands under its name, so a
 // clean-up in another series takes it for a leftover at no moment, however old it looks.

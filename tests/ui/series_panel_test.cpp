@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -200,6 +201,64 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"SecondPressOfTheStartingDoubleClick", Input::SecondPressOfTheStart, false},
                       StopCase{"CloseRequest", Input::CloseRequest, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Escape during a 3840 × 2160 series, PNG and then JPEG: the frames being encoded are
+// abandoned, the files whole by then stay from the first on, nothing else is left, and the
+// line counts them. The time from Escape to the window's notice of the end is recorded
+// (stop_to_end_ms_png, _jpeg), not judged: bench/cli_bench measures it.
+TEST_F(SeriesPanelTest, EscapeDuringALargeSeriesLeavesOnlyWholeFiles) {
+    open(3840, 2160);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* thread = window->findChild<ui::SeriesThread*>();
+    auto* panel = window->findChild<ui::SeriesPanel*>();
+    ASSERT_NE(thread, nullptr);
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        std::int64_t format;
+        const char* extension;
+    } cases[] = {{0, "png"}, {3, "jpg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        studio.settings.Format = c.format;
+        QElapsedTimer clock;
+        qint64 escapeAt = -1;
+        qint64 endAt = -1;
+        int progress = 0;
+        const QMetaObject::Connection atThird = QObject::connect(thread, &ui::SeriesThread::progressed, window.get(), [&] {
+            if (++progress != 3) return;
+            clock.start();
+            escapeAt = 0;
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        });
+        const QMetaObject::Connection atEnd =
+            QObject::connect(panel, &ui::SeriesPanel::seriesEnded, window.get(), [&] { endAt = clock.isValid() ? clock.elapsed() : -1; });
+        createSeries();
+        QObject::disconnect(atThird);
+        QObject::disconnect(atEnd);
+        ASSERT_EQ(escapeAt, 0) << "Escape was pressed";
+        RecordProperty(std::string("stop_to_end_ms_") + (c.format == 0 ? "png" : "jpeg"), static_cast<int>(endAt));
+
+        const QStringList files = QDir(folder.path()).entryList({QString("picture.*.") + c.extension}, QDir::Files, QDir::Name);
+        for (int i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(files[i], QString("picture.%1.%2").arg(i + 1, 5, 10, QChar('0')).arg(c.extension)) << "from the first on";
+            const codec::Decoded decoded =
+                codec::DecodePicture(testing_support::ReadBytes(folder.filePath(files[i]).toStdString()));
+            ASSERT_TRUE(decoded.ok()) << files[i].toStdString();
+            EXPECT_EQ(decoded.value().width(), 3840);
+        }
+        EXPECT_LT(files.size(), 51);
+        QStringList left = QDir(folder.path()).entryList({QString("*")}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        left = left.filter(QRegularExpression(QString("^(?!picture\\.\\d{5}\\.(png|jpg)$|Stampello\\.ini$)")));
+        EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+        EXPECT_TRUE(statusLine().startsWith(QString("Stopped: %1 %2 written to ")
+                                                .arg(files.size())
+                                                .arg(files.size() == 1 ? "file" : "files")))
+            << statusLine().toStdString();
+        EXPECT_TRUE(messages.errors.empty());
+    }
+}
 
 TEST_F(SeriesPanelTest, ExistingFilesAreReplacedOnlyAfterAskingOnce) {
     openForSeries(3);

@@ -69,19 +69,25 @@ public:
         if (!pool_) return;
         pool_->WaitForRoom(whileWaiting_);
         const std::size_t unpublishedAllowed = 2 * static_cast<std::size_t>(pool_->capacity());
-        while (pending_.size() >= unpublishedAllowed) {
-            pool_->WaitUntil([this] { return pending_.front()->done.load(std::memory_order_acquire); },
-                             hooks_.drainEvents);
+        while (pending_.size() >= unpublishedAllowed && !PollStop()) {
+            pool_->WaitUntil(
+                [this] { return discarding() || pending_.front()->done.load(std::memory_order_acquire); },
+                [this] {
+                    PollStop();
+                    if (hooks_.drainEvents) hooks_.drainEvents();
+                });
             PublishFinished();
         }
     }
 
     // Writes the frame's file to `path`: inline from the canvas as it is, or on an encoder
-    // thread from a copy of what that needs.
-    void Write(const gfx::Image& frame, std::string path) {
+    // thread from a copy of what that needs. `lastText`: the series' LastText file, which a
+    // stop leaves unwritten even when it is whole.
+    void Write(const gfx::Image& frame, std::string path, bool lastText) {
         if (!poolDecided_) MakePool(frame.stride() * static_cast<std::size_t>(frame.height()));
         auto slot = std::make_shared<Slot>();
         slot->path = std::move(path);
+        slot->lastText = lastText;
         pending_.push_back(slot);
         if (pool_) {
             HandOver(slot, frame);
@@ -91,10 +97,12 @@ public:
         PublishFinished();
     }
 
-    // Publishes and reports, in order, every file whose encoder has finished.
+    // Publishes and reports, in order, every file whose encoder has finished, up to the
+    // first one a stop abandoned: Finish drops that one and those after it.
     void PublishFinished() {
         while (!pending_.empty() && pending_.front()->done.load(std::memory_order_acquire)) {
             Slot& slot = *pending_.front();
+            if (slot.abandoned || (slot.lastText && discarding())) return;
             const bool mayReplace = hooks_.mayReplace && hooks_.mayReplace(slot.path);
             const FileOutcome outcome{
                 slot.path, slot.error ? slot.error
@@ -112,21 +120,18 @@ public:
     // published, so that no further frame is drawn.
     bool diskFull() const { return diskFullError_.load(std::memory_order_relaxed) != 0; }
 
-    // Waits for the encoders and publishes what they wrote. A stop asked meanwhile
-    // discards what is not yet published.
+    // Waits for the encoders and publishes what they wrote. After a stop, asked before or
+    // meanwhile, the files whole by then are published up to the first one abandoned, and
+    // the rest dropped.
     SeriesReport Finish() {
-        if (pool_) {
-            pool_->WaitUntilDone([this] {
-                if (hooks_.stopRequested && !discarding() && hooks_.stopRequested()) Discard();
-                if (!discarding()) PublishFinished();
-                if (hooks_.drainEvents) hooks_.drainEvents();
-            });
-        }
-        if (discarding()) {
-            pending_.clear();  // each file removes its temporary file, unreported
+        if (pool_) pool_->WaitUntilDone(whileWaiting_);
+        PublishFinished();
+        // What is left was held back by a stop, which the stop flag may have told the
+        // encoders before this thread asked.
+        if (discarding() || (!pending_.empty() && PollStop())) {
+            pending_.clear();  // each file left removes its temporary file, unreported
             report_.stopped = true;
         }
-        PublishFinished();
         // A full disk is told even when a stop discarded the file that met it.
         if (!report_.abortError) {
             const int diskFull = diskFullError_.load(std::memory_order_relaxed);
@@ -135,18 +140,41 @@ public:
         return report_;
     }
 
-    // Encodes no more frames; Finish then drops every file not yet published.
-    void Discard() { discarding_.store(true, std::memory_order_relaxed); }
+    // Asks the hooks whether to stop; on the calling thread. Once they have said so, the
+    // encoders abandon the files they write at their next row and begin no other; answers
+    // whether that is so.
+    bool PollStop() {
+        if (!discarding() && (flagged() || (hooks_.stopRequested && hooks_.stopRequested())))
+            discarding_.store(true, std::memory_order_relaxed);
+        return discarding();
+    }
 
 private:
     struct Slot {
         std::string path;
         std::optional<publish::OutputFile> file;
         std::error_code error;
+        bool lastText = false;
+        bool abandoned = false;  // by a stop: never published nor reported
         std::atomic<bool> done{false};
     };
 
     bool discarding() const { return discarding_.load(std::memory_order_relaxed); }
+
+    bool flagged() const { return hooks_.stopFlag != nullptr && hooks_.stopFlag->load(std::memory_order_relaxed); }
+
+    // What an encoder thread's file asks between rows: the stop flag, or else the stop
+    // the calling thread polls (at least every few milliseconds while it waits for the
+    // encoders, and around each frame it draws).
+    publish::StopCheck StopSeenByEncoders() {
+        return [this] { return discarding() || flagged(); };
+    }
+
+    // Ends a slot whose frame is not encoded because the series stops.
+    static void Abandon(Slot& slot) {
+        slot.abandoned = true;
+        slot.done.store(true, std::memory_order_release);
+    }
 
     // Keeps the first full-disk error met, on whichever thread.
     void NoteDiskFull(const std::error_code& error) {
@@ -179,13 +207,17 @@ private:
         }
     }
 
+    // Inline, the encoding holds the calling thread, so its file asks the hooks itself.
     void EncodeHereOrThrow(Slot& slot, const gfx::Image& frame) {
+        const publish::StopCheck stopped = [this] { return PollStop(); };
         if (!png()) {
-            Encode(slot, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+            Encode(slot, stopped, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
             return;
         }
         const std::shared_ptr<SharedPngStart> start = pngStarts_.ForFrame(frame);
-        Encode(slot, [&](publish::OutputFile& file) { return start->prefix().Finish(OwnRows(frame, start->rows()), file); });
+        Encode(slot, stopped, [&](publish::OutputFile& file) {
+            return start->prefix(stopped).Finish(OwnRows(frame, start->rows()), file);
+        });
     }
 
     // Hands the frame's file to an encoder thread, with its own copy of what it needs of
@@ -193,7 +225,9 @@ private:
     void HandOver(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
         if (!png()) {
             pool_->Submit([this, slot, frame] {
-                if (!discarding()) Encode(*slot, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+                if (discarding() || flagged()) return Abandon(*slot);
+                Encode(*slot, StopSeenByEncoders(),
+                       [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
             }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
             return;
         }
@@ -213,16 +247,23 @@ private:
             rowsOwner = std::move(copy);
         }
         pool_->Submit([this, slot, start, rowsOwner, rows] {
-            if (!discarding()) Encode(*slot, [&](publish::OutputFile& file) { return start->prefix().Finish(rows, file); });
+            if (discarding() || flagged()) return Abandon(*slot);
+            const publish::StopCheck stopped = StopSeenByEncoders();
+            Encode(*slot, stopped,
+                   [&](publish::OutputFile& file) { return start->prefix(stopped).Finish(rows, file); });
         }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
     }
 
-    // Writes the frame's file, not yet published; on an encoder thread or inline.
-    void Encode(Slot& slot, const std::function<std::error_code(publish::OutputFile&)>& encode) {
-        slot.file.emplace(slot.path, writeBytes_);
+    // Writes the frame's file, not yet published; on an encoder thread or inline. A file
+    // abandoned part-way goes at once, its temporary file with it.
+    void Encode(Slot& slot, const publish::StopCheck& stopped,
+                const std::function<std::error_code(publish::OutputFile&)>& encode) {
+        slot.file.emplace(slot.path, writeBytes_, stopped);
         slot.error = slot.file->error();
         if (!slot.error) slot.error = encode(*slot.file);
         if (!slot.error) slot.error = slot.file->Finish();
+        slot.abandoned = slot.error == base::ErrnoCode(ECANCELED);
+        if (slot.abandoned) slot.file.reset();
         if (MeansDiskFull(slot.error)) NoteDiskFull(slot.error);
         slot.done.store(true, std::memory_order_release);
     }
@@ -239,6 +280,7 @@ private:
     const int requestedThreads_;
     const publish::ByteWriter writeBytes_;
     const std::function<void()> whileWaiting_ = [this] {
+        PollStop();
         PublishFinished();
         if (hooks_.drainEvents) hooks_.drainEvents();
     };
@@ -285,21 +327,23 @@ SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, 
     const std::vector<PlannedFrame> frames = PlanSeries(settings, outputBase);
     const auto frameCount = static_cast<std::int64_t>(frames.size());
     bool stopped = false;
+    const auto stopAsked = [&] {
+        stopped = stopped || (writer ? writer->PollStop() : hooks.stopRequested && hooks.stopRequested());
+        return stopped;
+    };
     for (std::int64_t i = 0; i < frameCount; ++i) {
         const PlannedFrame& frame = frames[static_cast<std::size_t>(i)];
         const bool writeFile = writer && !frame.path.empty();
         if (writeFile) writer->MakeRoom();
-        if (hooks.stopRequested && hooks.stopRequested()) {
-            stopped = true;
-            break;
-        }
+        if (stopAsked()) break;
         if (writer && writer->diskFull()) break;
         if (hooks.progress) hooks.progress(i + 1, frameCount);
         const gfx::Image& canvas = render(frame.text, frame.raw);
-        if (writeFile && !canvas.empty()) writer->Write(canvas, frame.path);
+        // A stop while the frame was drawn: copying it for its encoder would only delay the end.
+        if (stopAsked()) break;
+        if (writeFile && !canvas.empty()) writer->Write(canvas, frame.path, /*lastText*/ frame.raw);
         if (hooks.drainEvents) hooks.drainEvents();
     }
-    if (writer && stopped) writer->Discard();
     SeriesReport report = writer ? writer->Finish() : SeriesReport{};
     report.stopped = report.stopped || stopped;
     return report;

@@ -37,6 +37,7 @@
 // encoder thread gets only the rows of its frame below them, and finishes the file from
 // a copy of the shared compressor state. The files are those a whole encode writes.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -68,10 +69,21 @@ struct FileOutcome {
 struct SeriesHooks {
     // After each frame is drawn, and between short waits for the encoders.
     std::function<void()> drainEvents;
-    // Asked before each frame is drawn and between waits. Once it answers true, no further
-    // frame is drawn, the LastText file is not written, and frames not yet written are
-    // discarded: nothing is left under their names and they are not reported.
+    // Asked before and after each frame is drawn, between short waits for the encoders
+    // and, with encoderThreads 0, between the rows of the frame being encoded. Once it
+    // answers true, no further frame is drawn or written and the LastText file is not
+    // written, even when whole; a frame being encoded is abandoned at its next row and one
+    // not yet begun is dropped. Files whole by then are published and reported as written,
+    // in order up to the first frame abandoned or dropped; nothing is left under the names
+    // of the rest (no temporary file either) and they are not reported. So a stop ends the
+    // series within about the time of drawing one frame, however long its files take to
+    // encode.
     std::function<bool()> stopRequested;
+    // May be null. A flag set, from any thread, when the stop is requested, which the
+    // encoder threads read themselves: a frame being encoded is then abandoned at once,
+    // not once the drawing thread has finished its frame and asked stopRequested (which
+    // is asked all the same, and should answer true once the flag is set).
+    const std::atomic<bool>* stopFlag = nullptr;
     // Before each frame is drawn: its place (1-based) among the frames the series draws.
     std::function<void(std::int64_t frame, std::int64_t frames)> progress;
     // Once for each file attempted, in ascending order of number, the LastText file last.

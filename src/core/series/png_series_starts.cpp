@@ -25,13 +25,13 @@ SharedPngStart::SharedPngStart(int width, int height, std::shared_ptr<const std:
                                int rowCount)
     : width_(width), height_(height), rowCount_(rowCount), rows_(std::move(rows)) {}
 
-const codec::PngPrefix& SharedPngStart::prefix() {
+const codec::PngPrefix& SharedPngStart::prefix(const publish::StopCheck& stopped) {
     std::lock_guard lock(mutex_);
     if (!prefix_) {
         const std::span<const std::uint8_t> shared =
             rows_ ? std::span(*rows_).first(RowBytes(width_) * static_cast<std::size_t>(rowCount_))
                   : std::span<const std::uint8_t>();
-        prefix_.emplace(width_, height_, shared);
+        prefix_.emplace(width_, height_, shared, stopped);
         rows_.reset();
     }
     return *prefix_;

@@ -32,8 +32,10 @@ public:
 
     int rows() const { return rowCount_; }
 
-    // Compresses the shared rows on the first call; other callers wait for that one.
-    const codec::PngPrefix& prefix();
+    // Compresses the shared rows on the first call; other callers wait for that one. When
+    // `stopped` answers true meanwhile, the compression is abandoned and the prefix stays
+    // in error (ECANCELED) for every caller: a stop ends the series that shares it.
+    const codec::PngPrefix& prefix(const publish::StopCheck& stopped = {});
 
 private:
     const int width_;

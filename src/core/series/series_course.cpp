@@ -183,6 +183,7 @@ SeriesReport SeriesCourse::Run(const Settings& settings, std::string_view output
     SeriesHooks hooks;
     hooks.drainEvents = std::move(betweenFrames);
     hooks.stopRequested = [this] { return stopRequested_.load(); };
+    hooks.stopFlag = &stopRequested_;
     hooks.progress = [this](std::int64_t frame, std::int64_t frames) {
         if (progressListener_)
             progressListener_("Writing " + std::to_string(frame) + " of " + std::to_string(frames));
