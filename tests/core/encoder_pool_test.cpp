@@ -79,7 +79,9 @@ TEST(EncoderPool, WaitsUntilTheConditionHolds) {
     std::atomic<int> drains{0};
     EncoderPool pool(2);
     pool.Submit([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // Done only once the waiter has drained, however slowly this machine runs the threads
+        // (a fixed sleep may end before the waiter even starts to wait).
+        while (drains.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         firstDone = true;
     }, {});
     pool.Submit([&] {

@@ -218,7 +218,7 @@ TEST_F(SeriesCourseTest, AWriterThatThrowsLeavesNoSeriesRunning) {
         if (throwNow) throw std::bad_alloc();
         return SeriesReport{1, 0, false, {}};
     });
-    EXPECT_THROW(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0).line, std::bad_alloc);
+    EXPECT_THROW(static_cast<void>(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0)), std::bad_alloc);
     EXPECT_FALSE(course.running());
 
     throwNow = false;

@@ -27,7 +27,12 @@ TEST(ReferencePicture, AChangedPixelFailsWithTheDifferenceWritten) {
     unsetenv("STAMPELLO_UPDATE_REFERENCES");
     EXPECT_TRUE(testing_support::CompareWithReference(drawn, reference, folder.path() / "failures").matches);
 
-    drawn.data()[drawn.stride() * 2 + 3 * 5 + 1] ^= 1;  // one channel of pixel (5, 2)
+    // One step of rounding, as FreeType's coverage differs between architectures, still matches.
+    std::uint8_t& channel = drawn.data()[drawn.stride() * 2 + 3 * 5 + 1];  // one channel of pixel (5, 2)
+    channel ^= 1;
+    EXPECT_TRUE(testing_support::CompareWithReference(drawn, reference, folder.path() / "failures").matches);
+
+    channel ^= 3;  // two steps from the reference
     const auto comparison = testing_support::CompareWithReference(drawn, reference, folder.path() / "failures");
     EXPECT_FALSE(comparison.matches);
     EXPECT_NE(comparison.message.find("1 pixels differ"), std::string::npos) << comparison.message;

@@ -4,12 +4,14 @@
 # validators, the manual page formatted without a warning and naming every option of
 # --help and every key of the settings file, and the installed program answering.
 #
-# Usage: install_test.sh BUILD_DIR APP_ID
+# Usage: install_test.sh BUILD_DIR APP_ID [EMULATOR...]
+# EMULATOR, where given, is the command that runs the build's programs on this machine.
 # The generated files are made again by building the program target alone, as
 # scripts/run does, before installing.
 set -eu
 build="$1"
 id="$2"
+shift 2
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 failures=0
@@ -43,7 +45,7 @@ grep -q "^Exec=stampello --desktop %f$" "$prefix/share/applications/$id.desktop"
 manual="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/stampello.1.gz" 2> "$prefix/man-warnings")"
 [ -s "$prefix/man-warnings" ] && fail "the manual page has formatting warnings: $(cat "$prefix/man-warnings")"
 
-help="$("$prefix/bin/stampello" --help)"
+help="$("$@" "$prefix/bin/stampello" --help)"
 # Every option and every settings key that --help names, the manual page names too.
 for option in $(printf '%s\n' "$help" | grep -o -- '--[a-z-]*' | sort -u); do
   printf '%s\n' "$manual" | grep -q -- "$option" || fail "the manual page does not name $option"
@@ -55,7 +57,7 @@ for key in $keys; do
   printf '%s\n' "$manual" | grep -Eq "^       $key( |\$)" || fail "the manual page does not explain the key $key"
 done
 
-version="$("$prefix/bin/stampello" --version)"
+version="$("$@" "$prefix/bin/stampello" --version)"
 [ -n "$version" ] || fail "the installed program gives no version"
 
 [ "$failures" -eq 0 ]

@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -39,6 +38,15 @@ std::optional<gfx::Image> ReadPicture(const fs::path& path, int channels) {
     return image;
 }
 
+// FreeType's rasterizer rounds coverage by its own 32- or 64-bit arithmetic, so one glyph edge
+// may differ by one step from one architecture to the next; a moved or changed glyph differs
+// by far more.
+bool WithinAStep(const std::uint8_t* expected, const std::uint8_t* actual, int channels) {
+    for (int c = 0; c < channels; ++c)
+        if (std::abs(expected[c] - actual[c]) > 1) return false;
+    return true;
+}
+
 gfx::Image Difference(const gfx::Image& expected, const gfx::Image& actual) {
     gfx::Image picture(expected.width(), expected.height(), 3);
     const int channels = expected.channels();
@@ -47,7 +55,7 @@ gfx::Image Difference(const gfx::Image& expected, const gfx::Image& actual) {
         const std::uint8_t* a = actual.data() + static_cast<std::size_t>(y) * actual.stride();
         std::uint8_t* out = picture.data() + static_cast<std::size_t>(y) * picture.stride();
         for (int x = 0; x < expected.width(); ++x) {
-            const bool same = std::memcmp(e + x * channels, a + x * channels, static_cast<std::size_t>(channels)) == 0;
+            const bool same = WithinAStep(e + x * channels, a + x * channels, channels);
             const auto grey = static_cast<std::uint8_t>((e[x * channels] + e[x * channels + 1] + e[x * channels + 2]) / 12);
             out[3 * x] = same ? grey : 255;
             out[3 * x + 1] = same ? grey : 0;
@@ -76,15 +84,15 @@ ReferenceComparison CompareWithReference(const gfx::Image& actual, const fs::pat
                ", the reference's " + std::to_string(expected->width()) + " × " + std::to_string(expected->height());
     } else {
         std::size_t differing = 0;
-        const auto channels = static_cast<std::size_t>(actual.channels());
+        const int channels = actual.channels();
         for (int y = 0; y < actual.height(); ++y)
             for (int x = 0; x < actual.width(); ++x)
-                if (std::memcmp(expected->data() + static_cast<std::size_t>(y) * expected->stride() + x * channels,
-                                actual.data() + static_cast<std::size_t>(y) * actual.stride() + x * channels,
-                                channels) != 0)
+                if (!WithinAStep(expected->data() + static_cast<std::size_t>(y) * expected->stride() + x * channels,
+                                 actual.data() + static_cast<std::size_t>(y) * actual.stride() + x * channels,
+                                 channels))
                     ++differing;
         if (differing == 0) return {true, {}};
-        what = std::to_string(differing) + " pixels differ";
+        what = std::to_string(differing) + " pixels differ by more than one step";
     }
 
     fs::create_directories(failures);

@@ -3,7 +3,9 @@
 // font or shaping library update that moves a pixel shows as a picture, not a bare number.
 //
 // CompareWithReference reads `reference` (RGB or RGBA, 8 bits, as the image's channels say)
-// and compares it with `actual` pixel by pixel. On a mismatch it writes
+// and compares it with `actual` pixel by pixel; a pixel matches when each channel is within
+// one step (of 255) of the reference's, the rounding by which FreeType's coverage differs
+// between 32- and 64-bit systems. On a mismatch it writes
 // `<failures>/<reference stem>.actual.png` and `<reference stem>.difference.png` (the
 // expected picture in dim grey, every differing pixel bright red) and names both in the
 // message. With STAMPELLO_UPDATE_REFERENCES set in the environment it writes `actual` as
