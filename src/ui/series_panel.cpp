@@ -134,10 +134,13 @@ core::LabelReport SeriesPanel::judgeLabels() const {
 }
 
 void SeriesPanel::confirmAndStart() {
-    // A copy: the question before writing may choose another format for this series.
-    core::Settings settings = studio_.settings;
+    // The question before writing may choose another format for this series alone.
+    std::optional<std::int64_t> formatChosen;
     const core::RenderForOutput render = core::RenderForOutputWith(studio_.renderer);
     for (;;) {
+        // The look as it stands now: moving the label inside changes it.
+        core::Settings settings = studio_.settings;
+        if (formatChosen) settings.Format = *formatChosen;
         if (!folder_->confirmFolder(outputBase_)) break;
         const core::SeriesGo go =
             course_.Confirm(settings, outputBase_, labels_, [&] { return core::EstimateSeries(settings, render); });
@@ -149,7 +152,7 @@ void SeriesPanel::confirmAndStart() {
             continue;
         }
         if (go == core::SeriesGo::ChangeFormat) {
-            settings.Format = course_.formatChosen();
+            formatChosen = course_.formatChosen();
             continue;
         }
         if (go == core::SeriesGo::Write) {

@@ -121,6 +121,23 @@ TEST_F(LookStatusTest, CutLabelsAreAskedAboutBeforeWriting) {
         EXPECT_NE(studio.settings, cut);
         EXPECT_TRUE(status()->toolTip().startsWith("4 files written to ")) << status()->toolTip().toStdString();
         EXPECT_FALSE(status()->toolTip().contains("cut by an edge")) << "every label is whole";
+        // The files are those of the moved look: written again from it, asking nothing,
+        // they come out the same.
+        const auto contents = [this] {
+            std::vector<QByteArray> all;
+            for (const QString& name : written()) {
+                QFile file(folder.path() + "/" + name);
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                all.push_back(file.readAll());
+            }
+            return all;
+        };
+        const std::vector<QByteArray> moved = contents();
+        for (const QString& name : written()) QFile::remove(folder.path() + "/" + name);
+        createSeries();
+        EXPECT_EQ(messages.questions.size(), 2u);
+        const std::vector<QByteArray> again = contents();
+        EXPECT_TRUE(again == moved) << "the series after the move drew the moved label";
         for (const QString& name : written()) QFile::remove(folder.path() + "/" + name);
 
         studio.settings = cut;
