@@ -102,10 +102,14 @@ void AppendHeader(std::vector<std::uint8_t>& out, const gfx::Image& rgb, const P
 
 std::error_code EncodeSmallPng(const gfx::Image& rgb, publish::OutputFile& file) {
     if (rgb.empty() || rgb.channels() != 3) return base::ErrnoCode(EINVAL);
+    // A stopped series gives the file up between the compressions; one compression runs
+    // to its end, as libdeflate takes the whole image data at once.
+    if (file.Abandoned()) return file.error();
     const PngPixelLayout layout = ChoosePngPixelLayout(rgb);
     const std::vector<std::uint8_t> stream = Compress(BestImageData(rgb, layout), kDeflateLevel);
     if (stream.empty()) return base::ErrnoCode(ENOMEM);
     const std::size_t streamBytes = stream.size();
+    if (file.Abandoned()) return file.error();
 
     std::vector<std::uint8_t> out;
     if (const std::vector<std::uint8_t> plain = PlainImageChunks(rgb);
