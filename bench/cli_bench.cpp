@@ -42,9 +42,9 @@
 #include <vector>
 
 #include "cli/command_line_main.h"
+#include "core/look/settings.h"
 #include "core/series/output_format.h"
 #include "core/series/output_names.h"
-#include "core/look/settings.h"
 #include "gfx/image.h"
 #include "io/settings_file.h"
 #include "support/scripted_messages.h"

@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "core/render/base_picture.h"
 #include "core/look/settings.h"
+#include "core/render/base_picture.h"
 #include "hostile_files.h"
 #include "io/base_picture_loader.h"
 #include "io/read_file.h"

@@ -32,14 +32,14 @@
 #include <vector>
 
 #include "core/look/backdrop.h"
+#include "core/look/settings.h"
 #include "core/render/base_picture.h"
-#include "core/series/batch_writer.h"
 #include "core/render/frame_renderer.h"
+#include "core/series/batch_writer.h"
 #include "core/series/output_format.h"
 #include "core/series/output_names.h"
 #include "core/series/output_render.h"
 #include "core/series/output_size.h"
-#include "core/look/settings.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "core/render/base_picture.h"
-#include "core/series/batch_writer.h"
-#include "core/render/frame_renderer.h"
 #include "core/look/label.h"
+#include "core/look/settings.h"
+#include "core/render/base_picture.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/batch_writer.h"
 #include "core/series/output_format.h"
 #include "core/series/output_names.h"
-#include "core/look/settings.h"
 #include "gfx/font.h"
 #include "io/settings_file.h"
 

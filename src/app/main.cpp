@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "about/about_module.h"
-#include "base/environment.h"
 #include "about/program_about.h"
 #include "app/overlay_pictures.h"
+#include "base/environment.h"
 #include "cli/command_line.h"
 #include "cli/command_line_main.h"
 #include "cli/series_runner.h"

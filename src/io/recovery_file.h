@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "base/environment.h"
-#include "core/session/recovery_rules.h"
 #include "core/look/settings.h"
+#include "core/session/recovery_rules.h"
 #include "publish/file_descriptor.h"
 
 namespace io {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/look/look_design.h"
-#include "core/series/path_extension.h"
-#include "core/words/printable_name.h"
 #include "core/look/settings_fields.h"
+#include "core/series/path_extension.h"
+#include "core/words/message_words.h"
+#include "core/words/printable_name.h"
 #include "io/ini_reader.h"
 #include "io/read_file.h"
-#include "core/words/message_words.h"
 #include "publish/replace_contents.h"
 
 namespace io {

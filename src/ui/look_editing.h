@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/view/canvas_control.h"
 #include "core/look/look_history.h"
 #include "core/look/settings.h"
+#include "core/view/canvas_control.h"
 
 class QWidget;
 

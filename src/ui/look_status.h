@@ -14,8 +14,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/series/label_check.h"
 #include "core/look/look_design.h"
+#include "core/series/label_check.h"
 #include "ui/studio.h"
 
 namespace ui {

@@ -20,8 +20,8 @@
 
 #include "base/program_identity.h"
 #include "core/look/backdrop.h"
-#include "core/look/look_design.h"
 #include "core/look/colour_choice.h"
+#include "core/look/look_design.h"
 #include "core/view/label_position_words.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"

@@ -30,12 +30,12 @@
 #include <vector>
 
 #include "base/result.h"
-#include "core/view/canvas_control.h"
 #include "core/look/colour_chooser.h"
-#include "core/render/frame_renderer.h"
 #include "core/look/look_history.h"
 #include "core/look/look_scale.h"
+#include "core/render/frame_renderer.h"
 #include "core/series/series_course.h"
+#include "core/view/canvas_control.h"
 #include "core/words/user_messages.h"
 #include "io/file_chooser.h"
 #include "ui/studio.h"

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <utility>
 
+#include "core/series/label_check.h"
 #include "core/series/output_names.h"
 #include "core/series/output_render.h"
-#include "core/series/label_check.h"
-#include "core/words/message_words.h"
 #include "core/series/series_size.h"
+#include "core/words/message_words.h"
 #include "ui/canvas_widget.h"
 #include "ui/output_folder_choice.h"
 #include "ui/series_gate.h"

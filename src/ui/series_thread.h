@@ -25,9 +25,9 @@
 #include <string>
 #include <thread>
 
+#include "core/look/settings.h"
 #include "core/render/base_picture.h"
 #include "core/series/series_course.h"
-#include "core/look/settings.h"
 #include "gfx/image.h"
 
 namespace ui {

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "core/look/settings.h"
 #include "core/render/base_picture.h"
 #include "core/render/frame_renderer.h"
-#include "core/look/settings.h"
 #include "io/base_picture_loader.h"
 
 namespace ui {

@@ -7,9 +7,9 @@
 
 #include "codec/decode_picture.h"
 #include "codec/picture_builders.h"
+#include "decode_refusal.h"
 #include "decoded_picture.h"
 #include "support/temp_folder.h"
-#include "decode_refusal.h"
 
 namespace {
 

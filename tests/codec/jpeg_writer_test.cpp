@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "codec/jpeg_decoder.h"
-#include "support/temp_folder.h"
 #include "decoded_picture.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "codec/jpeg_writer.h"
 #include "codec/png_writer.h"
 #include "core/series/output_names.h"
+#include "publish/refusal.h"
 #include "support/noise_image.h"
 #include "support/png_inspect.h"
-#include "publish/refusal.h"
 #include "support/temp_folder.h"
 
 namespace core {

@@ -9,8 +9,8 @@
 
 #include "codec/png_writer.h"
 #include "core/look/backdrop.h"
-#include "core/series/batch_writer.h"
 #include "core/render/frame_renderer.h"
+#include "core/series/batch_writer.h"
 #include "core/series/output_names.h"
 #include "support/temp_folder.h"
 

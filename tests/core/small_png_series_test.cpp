@@ -9,8 +9,8 @@
 
 #include "codec/decode_picture.h"
 #include "core/look/backdrop.h"
-#include "core/series/batch_writer.h"
 #include "core/render/frame_renderer.h"
+#include "core/series/batch_writer.h"
 #include "core/series/output_format.h"
 #include "core/series/output_render.h"
 #include "support/png_inspect.h"

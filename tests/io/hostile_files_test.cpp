@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/render/base_picture.h"
 #include "core/look/settings.h"
+#include "core/render/base_picture.h"
 #include "io/base_picture_loader.h"
 #include "io/settings_file.h"
 

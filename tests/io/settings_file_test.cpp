@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/render/base_picture.h"
-#include "core/series/batch_writer.h"
-#include "core/render/frame_renderer.h"
 #include "core/look/look_design.h"
+#include "core/render/base_picture.h"
+#include "core/render/frame_renderer.h"
+#include "core/series/batch_writer.h"
 #include "core/series/output_names.h"
 #include "gfx/font.h"
 #include "support/temp_folder.h"

@@ -12,9 +12,9 @@
 
 #include <functional>
 
-#include "core/view/canvas_control.h"
 #include "core/render/frame_renderer.h"
 #include "core/render/list_view_overlay.h"
+#include "core/view/canvas_control.h"
 #include "gfx/scale.h"
 #include "support/fake_canvas_view.h"
 #include "ui/position_menu.h"

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas_widget.h"
 #include "core/look/settings_fields.h"
+#include "ui/canvas_widget.h"
 #include "ui/control_help.h"
 #include "ui/position_menu.h"
 #include "window_fixture.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/wide_arithmetic.h"
 #include "core/look/backdrop.h"
 #include "core/look/label.h"
 #include "core/look/label_place.h"
@@ -11,7 +12,6 @@
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/halo.h"
-#include "base/wide_arithmetic.h"
 #include "gfx/rect.h"
 #include "gfx/text.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/render/base_picture.h"
 #include "core/look/settings.h"
+#include "core/render/base_picture.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 

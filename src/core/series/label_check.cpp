@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "core/look/label.h"
-#include "core/series/label_move.h"
 #include "core/look/label_place.h"
+#include "core/series/label_move.h"
 #include "core/series/output_format.h"
-#include "core/words/printable_name.h"
 #include "core/series/series_plan.h"
+#include "core/words/printable_name.h"
 
 namespace core {
 namespace {

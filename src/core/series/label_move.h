@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/series/label_check.h"
 #include "core/look/settings.h"
+#include "core/series/label_check.h"
 
 namespace core {
 

@@ -2,8 +2,8 @@
 // The one way a series' frames are drawn for its files. The window and the command line
 // both draw through it, which is what makes them write the same bytes.
 
-#include "core/series/batch_writer.h"
 #include "core/render/frame_renderer.h"
+#include "core/series/batch_writer.h"
 
 namespace core {
 

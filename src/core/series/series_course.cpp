@@ -10,11 +10,11 @@
 #include "base/result.h"
 #include "core/series/exception_reason.h"
 #include "core/series/label_question.h"
-#include "core/words/message_words.h"
 #include "core/series/output_format.h"
-#include "core/words/printable_name.h"
 #include "core/series/series_plan.h"
 #include "core/series/thumbnail_limit.h"
+#include "core/words/message_words.h"
+#include "core/words/printable_name.h"
 #include "publish/refusal.h"
 
 namespace core {

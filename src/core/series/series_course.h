@@ -23,10 +23,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/look/settings.h"
 #include "core/series/batch_writer.h"
 #include "core/series/label_check.h"
 #include "core/series/series_size.h"
-#include "core/look/settings.h"
 #include "core/words/user_messages.h"
 
 namespace core {

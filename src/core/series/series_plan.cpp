@@ -6,8 +6,8 @@
 
 #include "core/series/batch_writer.h"
 #include "core/series/output_format.h"
-#include "core/words/printable_name.h"
 #include "core/series/output_names.h"
+#include "core/words/printable_name.h"
 
 namespace core {
 

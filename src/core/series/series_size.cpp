@@ -5,10 +5,10 @@
 #include <limits>
 #include <system_error>
 
-#include "core/series/output_format.h"
-#include "core/words/printable_name.h"
-#include "core/series/series_plan.h"
 #include "base/wide_arithmetic.h"
+#include "core/series/output_format.h"
+#include "core/series/series_plan.h"
+#include "core/words/printable_name.h"
 #include "publish/output_file.h"
 
 namespace core {

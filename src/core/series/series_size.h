@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "core/series/batch_writer.h"
 #include "core/look/settings.h"
+#include "core/series/batch_writer.h"
 
 namespace core {
 

@@ -18,8 +18,8 @@
 #include <cstdint>
 
 #include "core/look/backdrop.h"
-#include "core/render/base_picture.h"
 #include "core/look/settings.h"
+#include "core/render/base_picture.h"
 #include "gfx/image.h"
 
 namespace core {
