@@ -19,6 +19,17 @@ using clitest::CreateInTheWindow;
 using clitest::CreateWithTheCommandLine;
 using clitest::ExpectTheSameFiles;
 
+// A folder for the window's files, holding the 160 × 90 picture "clip.png", and one for
+// the command line's.
+struct TwoFolders : testing_support::TempFolder {
+    TwoFolders() {
+        fs::create_directory(*this / "window");
+        fs::create_directory(*this / "cli");
+        clitest::WriteRampPicture(picture, 160, 90);
+    }
+    const std::string picture = *this / "window/clip.png";
+};
+
 struct Look {
     const char* label;
     std::string settingsText;
@@ -31,11 +42,8 @@ class WindowAndCommandLineTest : public ::testing::TestWithParam<Look> {};
 
 TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
     const Look& look = GetParam();
-    testing_support::TempFolder folder;
-    fs::create_directory(folder / "window");
-    fs::create_directory(folder / "cli");
-    const std::string picture = folder / "window/clip.png";
-    clitest::WriteRampPicture(picture, 160, 90);
+    const TwoFolders folder;
+    const std::string& picture = folder.picture;
     const std::string settingsFile = folder.Write("look.ini", look.settingsText);
     // The window reads its default settings file at start-up: the same look.
     folder.Write("window/Stampello.ini", look.settingsText);
@@ -54,11 +62,8 @@ TEST_P(WindowAndCommandLineTest, WriteTheSameFiles) {
 // A look made on a 1920 × 1080 picture, applied with --design-size to a 160 × 90 one,
 // gives the files the window writes with the scaled values set by hand.
 TEST(DesignSize, TheCommandLineScalesAsTheWindowWouldBeSet) {
-    testing_support::TempFolder folder;
-    fs::create_directory(folder / "window");
-    fs::create_directory(folder / "cli");
-    const std::string picture = folder / "window/clip.png";
-    clitest::WriteRampPicture(picture, 160, 90);
+    const TwoFolders folder;
+    const std::string& picture = folder.picture;
     const std::string look = folder.Write("look.ini", "xText = 1650\r\nyText = 900\r\nFontSize = 96\r\nBorder = 7\r\n"
                                                       "bText = 0\r\nRangeStart = 1\r\nRangeStop = 3\r\n");
     // 1650 × 160 / 1920 = 137.5, 900 × 90 / 1080 = 75, 96 × 90 / 1080 = 8, 7 / 12 = 0.58.
@@ -75,11 +80,8 @@ TEST(DesignSize, TheCommandLineScalesAsTheWindowWouldBeSet) {
 // Frames at another size chosen in the window's Size list: the files, and those the command
 // line writes from the settings file the window saves at its close, are the same.
 TEST(FrameSize, TheWindowsSizeAndTheFileItSavesGiveTheCommandLineTheSameFrames) {
-    testing_support::TempFolder folder;
-    fs::create_directory(folder / "window");
-    fs::create_directory(folder / "cli");
-    const std::string picture = folder / "window/clip.png";
-    clitest::WriteRampPicture(picture, 160, 90);
+    const TwoFolders folder;
+    const std::string& picture = folder.picture;
     const std::string windowSettings = folder.Write(
         "window/Stampello.ini", "xText = 120\r\nyText = 60\r\nFontSize = 30\r\nBorder = 4\r\nbText = 0\r\n"
                                 "RangeStart = 1\r\nRangeStop = 3\r\n");

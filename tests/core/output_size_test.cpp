@@ -15,6 +15,16 @@ namespace {
 
 using testing_support::ScriptedMessages;
 
+// A look whose scaled fields are these.
+Settings LookAt(std::int64_t x, std::int64_t y, std::int64_t fontSize, std::int64_t border) {
+    Settings look;
+    look.xText = x;
+    look.yText = y;
+    look.FontSize = fontSize;
+    look.Border = border;
+    return look;
+}
+
 TEST(OutputSize, TheSizeChoices) {
     struct Case {
         const char* label;
@@ -71,11 +81,7 @@ TEST(OutputSize, AFrameAtAnotherSizeIsThePictureResampledWithTheLookCarriedOver)
     gfx::Image picture(400, 200, 3);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 400; ++x) picture.pixel(x, y)[0] = static_cast<std::uint8_t>(x / 2);
-    Settings look;
-    look.xText = 300;
-    look.yText = 50;
-    look.FontSize = 40;
-    look.Border = 4;
+    const Settings look = LookAt(300, 50, 40, 4);
     const SizedSeries sized = SizedForOutput(picture, look, {400, 200}, {200, 100});
     EXPECT_EQ(sized.picture.width(), 200);
     EXPECT_EQ(sized.picture.height(), 100);
@@ -94,11 +100,7 @@ TEST(OutputSize, TheLookIsScaledInOneStepFromTheSizeItWasMadeOn) {
     // Made on 1280 × 720 and applied to a 1920 × 1080 picture written at 1280 × 720: the
     // look is used as it is, not scaled up and back down with two roundings.
     const gfx::Image picture(192, 108, 3);
-    Settings look;
-    look.xText = 7;
-    look.yText = 5;
-    look.FontSize = 53;
-    look.Border = 3;
+    const Settings look = LookAt(7, 5, 53, 3);
     const SizedSeries sized = SizedForOutput(picture, look, {128, 72}, {128, 72});
     EXPECT_EQ(sized.picture.width(), 128);
     EXPECT_EQ(sized.look, look);
