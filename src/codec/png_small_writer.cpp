@@ -86,11 +86,11 @@ std::size_t ChunkBytes(const PngPixelLayout& layout, std::size_t streamBytes) {
     return palette + streamBytes + kChunkFrame * std::max<std::size_t>(1, (streamBytes + kIdatBytes - 1) / kIdatBytes);
 }
 
-void AppendHeader(std::vector<std::uint8_t>& out, const gfx::Image& rgb, const PngPixelLayout& layout) {
+void AppendHeader(std::vector<std::uint8_t>& out, int width, int height, const PngPixelLayout& layout) {
     static constexpr std::uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     out.insert(out.end(), kSignature, kSignature + 8);
     std::vector<std::uint8_t> header;
-    for (const auto value : {static_cast<std::uint32_t>(rgb.width()), static_cast<std::uint32_t>(rgb.height())})
+    for (const auto value : {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)})
         for (const int shift : {24, 16, 8, 0}) header.push_back(static_cast<std::uint8_t>(value >> shift));
     // bit depth, colour type, compression 0, filter method 0, no interlacing
     header.insert(header.end(), {static_cast<std::uint8_t>(layout.bitDepth), static_cast<std::uint8_t>(layout.colourType), 0, 0, 0});
@@ -110,21 +110,26 @@ std::error_code EncodeSmallPng(const gfx::Image& rgb, publish::OutputFile& file)
     if (stream.empty()) return base::ErrnoCode(ENOMEM);
     const std::size_t streamBytes = stream.size();
     if (file.Abandoned()) return file.error();
-
-    std::vector<std::uint8_t> out;
     if (const std::vector<std::uint8_t> plain = PlainImageChunks(rgb);
         !plain.empty() && plain.size() <= ChunkBytes(layout, streamBytes)) {
-        AppendHeader(out, rgb, PngPixelLayout());
+        std::vector<std::uint8_t> out;
+        AppendHeader(out, rgb.width(), rgb.height(), PngPixelLayout());
         out.insert(out.end(), plain.begin(), plain.end());
+        AppendPngEnd(out);
+        return file.Write(out) ? std::error_code() : file.error();
+    }
+    return WriteSmallPngFile(rgb.width(), rgb.height(), layout, stream, file);
+}
+
+std::error_code WriteSmallPngFile(int width, int height, const PngPixelLayout& layout,
+                                  std::span<const std::uint8_t> stream, publish::OutputFile& file) {
+    std::vector<std::uint8_t> out;
+    AppendHeader(out, width, height, layout);
+    if (!file.Write(out)) return file.error();
+    for (std::size_t at = 0; at < stream.size(); at += kIdatBytes) {
+        out.clear();
+        AppendPngChunk(out, "IDAT", stream.subspan(at, std::min(kIdatBytes, stream.size() - at)));
         if (!file.Write(out)) return file.error();
-    } else {
-        AppendHeader(out, rgb, layout);
-        if (!file.Write(out)) return file.error();
-        for (std::size_t at = 0; at < streamBytes; at += kIdatBytes) {
-            out.clear();
-            AppendPngChunk(out, "IDAT", std::span(stream.data() + at, std::min(kIdatBytes, streamBytes - at)));
-            if (!file.Write(out)) return file.error();
-        }
     }
     out.clear();
     AppendPngEnd(out);

@@ -11,13 +11,21 @@
 // success, else the reason (ENOMEM when the compressor could not be made). Safe to call
 // from several threads at once for different files.
 
+#include <cstdint>
+#include <span>
 #include <system_error>
 
+#include "codec/png_small_pixels.h"
 #include "gfx/image.h"
 #include "publish/output_file.h"
 
 namespace codec {
 
 [[nodiscard]] std::error_code EncodeSmallPng(const gfx::Image& rgb, publish::OutputFile& file);
+
+// Writes the file of a width × height picture whose image data in `layout` is the zlib
+// stream `stream`: IHDR, PLTE for a palette, IDAT chunks of up to 1 MB, and IEND.
+[[nodiscard]] std::error_code WriteSmallPngFile(int width, int height, const PngPixelLayout& layout,
+                                                std::span<const std::uint8_t> stream, publish::OutputFile& file);
 
 }  // namespace codec

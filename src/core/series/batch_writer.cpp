@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/result.h"
+#include "codec/png_small_series.h"
 #include "core/series/encoder_pool.h"
 #include "core/series/exception_reason.h"
 #include "core/series/output_format.h"
@@ -183,6 +184,17 @@ private:
     }
 
     bool png() const { return format_.encoding == OutputFormat::Encoding::Png; }
+    bool smallPng() const { return format_.encoding == OutputFormat::Encoding::SmallPng; }
+
+    // The series' "PNG, smaller" files, made from its first frame (`copy`, when given, is
+    // a copy the caller holds anyway).
+    const std::shared_ptr<codec::SmallPngSeries>& SmallPngSeriesFor(const gfx::Image& frame,
+                                                                    std::shared_ptr<const gfx::Image> copy = nullptr) {
+        if (!smallPngSeries_)
+            smallPngSeries_ = std::make_shared<codec::SmallPngSeries>(
+                copy ? std::move(copy) : std::make_shared<const gfx::Image>(frame));
+        return smallPngSeries_;
+    }
 
     // The rows of a frame after the first `sharedRows`.
     static std::span<const std::uint8_t> OwnRows(const gfx::Image& frame, int sharedRows) {
@@ -210,6 +222,11 @@ private:
     // Inline, the encoding holds the calling thread, so its file asks the hooks itself.
     void EncodeHereOrThrow(Slot& slot, const gfx::Image& frame) {
         const publish::StopCheck stopped = [this] { return PollStop(); };
+        if (smallPng()) {
+            const std::shared_ptr<codec::SmallPngSeries>& series = SmallPngSeriesFor(frame);
+            Encode(slot, stopped, [&](publish::OutputFile& file) { return series->Encode(frame, file); });
+            return;
+        }
         if (!png()) {
             Encode(slot, stopped, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
             return;
@@ -223,6 +240,16 @@ private:
     // Hands the frame's file to an encoder thread, with its own copy of what it needs of
     // the frame: for a PNG the rows after the shared ones, else all of it.
     void HandOver(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
+        if (smallPng()) {
+            auto copy = std::make_shared<const gfx::Image>(frame);
+            std::shared_ptr<codec::SmallPngSeries> series = SmallPngSeriesFor(frame, copy);
+            pool_->Submit([this, slot, series, copy] {
+                if (discarding() || flagged()) return Abandon(*slot);
+                Encode(*slot, StopSeenByEncoders(),
+                       [&](publish::OutputFile& file) { return series->Encode(*copy, file); });
+            }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
+            return;
+        }
         if (!png()) {
             pool_->Submit([this, slot, frame] {
                 if (discarding() || flagged()) return Abandon(*slot);
@@ -288,6 +315,7 @@ private:
     std::atomic<bool> discarding_{false};
     std::atomic<int> diskFullError_{0};  // an errno: only the system says a disk is full
     PngSeriesStarts pngStarts_;
+    std::shared_ptr<codec::SmallPngSeries> smallPngSeries_;
     SeriesReport report_;
     std::deque<std::shared_ptr<Slot>> pending_;
     std::optional<EncoderPool> pool_;  // last: its threads stop before the slots go

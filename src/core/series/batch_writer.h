@@ -19,7 +19,7 @@
 // billions cannot keep the program busy for days. The same goes for the LastText file:
 // it is skipped when LastText holds "/" or NUL (it would land outside the folder or
 // under another name) or names one of the series' numbered files; its frame is still
-// drawn. A Format outside 0 … 4 draws every frame and writes nothing. A file that cannot
+// drawn. A Format outside 0 … 5 draws every frame and writes nothing. A file that cannot
 // be written is reported, leaves nothing behind, and the series goes on — except on a
 // full disk, where the series ends at once.
 //
@@ -36,6 +36,8 @@
 // A PNG series compresses the rows its frames share once (png_series_starts.h): an
 // encoder thread gets only the rows of its frame below them, and finishes the file from
 // a copy of the shared compressor state. The files are those a whole encode writes.
+// A "PNG, smaller" series compresses the bands of rows its frames share with the first
+// frame once, and each file's other bands anew (codec/png_small_series.h).
 
 #include <atomic>
 #include <cstddef>
