@@ -9,7 +9,9 @@
 // The same for "PNG, smaller" (Format 5), whose encode-only loop also reports the first
 // file's size against the PNG format's and, where ImageMagick is installed, against its
 // `-define png:compression-level=9` of the same pixels (file_bytes, vs_png,
-// vs_imagemagick). The sized series resamples the picture to 1280 × 720 and writes the
+// vs_imagemagick), and whose series report their time against the PNG series' of the
+// same placement (vs_png_series, cpu_vs_png_series). Every series reports its largest
+// file (largest_file_bytes). The sized series resamples the picture to 1280 × 720 and writes the
 // series at that size (the resampling is timed with it).
 //
 // Each case runs one whole series per iteration; run with --benchmark_repetitions and
@@ -159,6 +161,12 @@ Seconds Time(Work work) {
             ProcessorSeconds() - cpuStart};
 }
 
+// What the last PNG series of a placement took, by its number of encoder threads.
+std::map<std::pair<std::int64_t, int>, Seconds>& PngSeriesSeconds() {
+    static std::map<std::pair<std::int64_t, int>, Seconds> seconds;
+    return seconds;
+}
+
 std::int64_t FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     return file ? static_cast<std::int64_t>(file.tellg()) : -1;
@@ -220,6 +228,10 @@ void Series(benchmark::State& state, std::int64_t format, Placement placement, i
     // Each run writes over the files of the one before.
     core::SeriesHooks replacing;
     replacing.mayReplace = [](const std::string&) { return true; };
+    std::int64_t largestFile = 0;
+    replacing.fileDone = [&largestFile](const core::FileOutcome& outcome) {
+        largestFile = std::max(largestFile, FileBytes(outcome.path));
+    };
     double peakFrames = 0;
     Seconds taken;
     for (auto _ : state) {
@@ -241,10 +253,17 @@ void Series(benchmark::State& state, std::int64_t format, Placement placement, i
     state.counters["peak_frames_above_idle"] = peakFrames;
     state.counters["encoder_threads"] = encoderThreads;
     state.counters["cpu_seconds"] = taken.cpu;
+    state.counters["largest_file_bytes"] = static_cast<double>(largestFile);
     const auto baseline = EncodeOnlySeconds().find({format, placement.y});
     if (baseline != EncodeOnlySeconds().end()) {
         state.counters["vs_encode_only"] = taken.wall / baseline->second.wall;
         state.counters["cpu_vs_encode_only"] = taken.cpu / baseline->second.cpu;
+    }
+    if (format == 0) PngSeriesSeconds()[{placement.y, encoderThreads}] = taken;
+    const auto png = PngSeriesSeconds().find({placement.y, encoderThreads});
+    if (format != 0 && png != PngSeriesSeconds().end()) {
+        state.counters["vs_png_series"] = taken.wall / png->second.wall;
+        state.counters["cpu_vs_png_series"] = taken.cpu / png->second.cpu;
     }
 }
 

@@ -12,12 +12,15 @@
 namespace codec {
 namespace {
 
-// libdeflate's levels above 9 search for the cheapest encoding of each block; 10 takes
-// most of what 12 gains at a fraction of its time on photographs.
-constexpr SegmentCompression kStrong{SegmentCompression::Library::Libdeflate, 10};
-// For the bands a label changes, compressed for every file: about as fast as the plain
-// writer's zlib level 9 on unfiltered rows, and on filtered photographs smaller.
-constexpr int kQuickLevel = 6;
+// libdeflate's levels above 9 search for the cheapest encoding of each block. The shared
+// bands are compressed once for the whole series, so they get the strongest.
+constexpr SegmentCompression kStrong{SegmentCompression::Library::Libdeflate, 12};
+// The bands a label changes are compressed for every file. Where a band's data compresses
+// little (grain, fine detail), level 10 costs about twice level 6 and gains the last per
+// cent the file needs; where it compresses well (smooth shading, flat art), level 10 costs
+// ten times as much, and level 6 serves.
+constexpr int kDenseLevel = 10;
+constexpr int kSparseLevel = 6;
 // Ranks two filterings of one band as the strong level would.
 constexpr SegmentCompression kProbe{SegmentCompression::Library::Libdeflate, 6};
 constexpr SegmentCompression kPlain{SegmentCompression::Library::Zlib, 9};
@@ -83,6 +86,8 @@ void SmallPngSeries::CompressSharedBand(int index) {
             compression = kPlain;
         }
     }
+    if (compression.library == SegmentCompression::Library::Libdeflate && best)
+        compression.level = best->bits / 8 * 3 > best->dataBytes ? kDenseLevel : kSparseLevel;
     const std::lock_guard lock(mutex_);
     Band& band = bands_[static_cast<std::size_t>(index)];
     band.state = best ? BandState::Compressed : BandState::Failed;
@@ -135,9 +140,8 @@ std::error_code SmallPngSeries::Encode(const gfx::Image& picture, publish::Outpu
             continue;
         }
         const bool filtered = band.filtered;
-        SegmentCompression compression = band.compression;
+        const SegmentCompression compression = band.compression;
         lock.unlock();
-        if (compression.library == SegmentCompression::Library::Libdeflate) compression.level = kQuickLevel;
         std::optional<DeflateSegment>& segment = own[static_cast<std::size_t>(i)];
         segment = CompressSegment(BandData(picture, i, filtered), compression);
         if (!segment) return base::ErrnoCode(ENOMEM);

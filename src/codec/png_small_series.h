@@ -4,7 +4,7 @@
 // BandRows rows, each compressed apart (deflate_segments.h). A band whose rows are the
 // first picture's, and so is the row above it (its first row's filter reads it), is
 // compressed once, strongly, and used in every file; a band that differs is compressed
-// for its own picture, at a quicker level. So each file costs about the compression of
+// for its own picture, at a level chosen by how well its shared band compressed. So each file costs about the compression of
 // the rows its label touches, and holds the very pixels the plain PNG writer would.
 //
 // The first picture's pixel layout (png_small_pixels.h) serves the whole series; a
@@ -49,7 +49,9 @@ private:
     struct Band {
         BandState state = BandState::NotCompressed;
         std::optional<DeflateSegment> segment;  // once Compressed
-        bool filtered = false;                  // how the band was compressed, for a differing one
+        // How a differing band is compressed: filtered or not, as the shared one, at a
+        // level set by how well the shared one compressed.
+        bool filtered = false;
         SegmentCompression compression;
     };
 
