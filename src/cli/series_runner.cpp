@@ -225,9 +225,12 @@ public:
         core::FrameRenderer renderer(settings, picture);
         renderer.setDpi(CommandLineDpi);
         const core::RenderForOutput render = core::RenderForOutputWith(renderer);
-        if (!LabelsAndSpaceAllow(tag, settings, picture, renderer, render, outputBase)) return false;
+        const std::optional<core::SeriesEstimate> estimate =
+            LabelsAndSpaceAllow(tag, settings, picture, renderer, render, outputBase);
+        if (!estimate) return false;
         std::int64_t largest = 0;
         core::SeriesHooks hooks;
+        hooks.firstFile = estimate->firstFile;
         hooks.stopRequested = options_.stopRequested;
         // Without --force, a file that appeared after the check above is kept all the same.
         if (request_.force) hooks.mayReplace = [](const std::string&) { return true; };
@@ -277,33 +280,36 @@ private:
         return known->second;
     }
 
-    // Whether the picture's labels and the folder's free space let the series be written;
-    // says why not. Labels an edge cuts fail the picture, or with --allow-cut are warned of.
-    bool LabelsAndSpaceAllow(const std::string& tag, const core::Settings& settings, const core::BasePicture& picture,
-                             core::FrameRenderer& renderer, const core::RenderForOutput& render,
-                             const std::string& outputBase) {
+    // The series' estimate, when the picture's labels and the folder's free space let the
+    // series be written; else nothing, having said why. Labels an edge cuts fail the
+    // picture, or with --allow-cut are warned of.
+    std::optional<core::SeriesEstimate> LabelsAndSpaceAllow(const std::string& tag, const core::Settings& settings,
+                                                            const core::BasePicture& picture,
+                                                            core::FrameRenderer& renderer,
+                                                            const core::RenderForOutput& render,
+                                                            const std::string& outputBase) {
         const core::LabelMeasure measure = [&renderer](std::string_view label) { return renderer.measureLabel(label); };
         const core::LabelReport labels = core::JudgeLabels(core::MeasureSeriesLabels(settings, measure), settings,
                                                             picture.width(), picture.height());
         if (labels.unlabelled > 0) {
             messages_.Line(tag + "not written: " + core::NoLabelSentence(labels));
-            return false;
+            return std::nullopt;
         }
         if (labels.firstCut && !request_.allowCut) {
             messages_.Line(tag + "not written: " + core::CutLabelWords(labels) + " (" +
                            core::CountOf(labels.cut, "label") + " cut); --allow-cut writes it anyway");
-            return false;
+            return std::nullopt;
         }
         if (labels.firstCut) messages_.Line(tag + "warning: " + core::CutLabelWords(labels) + ".");
         const std::string folder = std::filesystem::path(outputBase).parent_path().string();
         const core::SeriesEstimate estimate = core::EstimateSeries(settings, render);
         if (const std::optional<std::string> why = core::WhySeriesDoesNotFit(estimate, folder.empty() ? "." : folder)) {
             messages_.Line(tag + "not written: " + *why);
-            return false;
+            return std::nullopt;
         }
         if (const std::optional<std::string> large = core::ThumbnailLimitSentence(estimate))
             messages_.Line(tag + "warning: " + *large + " " + core::ThumbnailLimitAdvice + ".");
-        return true;
+        return estimate;
     }
 
     // Why the picture's files must not be written; nothing when they may.

@@ -114,8 +114,12 @@ protected:
         hooks.drainEvents = [this] { ++drains; };
         hooks.fileDone = [this](const FileOutcome& outcome) { outcomes.push_back(outcome); };
         if (replacing) hooks.mayReplace = [](const std::string&) { return true; };
+        hooks.firstFile = firstFile;
         return WriteSeries(settings, OutputBase(Clips(pictureName)), renderer.callback(), hooks, GetParam(), writeBytes);
     }
+
+    // What Run hands over as the first file encoded before the series.
+    std::shared_ptr<const EncodedFrameFile> firstFile;
 
     // Whether Run may replace what stands under the series' names, as after "Replace".
     bool replacing = false;
@@ -249,6 +253,38 @@ TEST_P(BatchWriterTest, FormatChoosesWriterAndExtension) {
         EXPECT_EQ(renderer.calls.size(), 3u) << format;
         EXPECT_TRUE(Written().empty()) << format;
         EXPECT_EQ(report.written + report.failed, 0) << format;
+    }
+}
+
+// The file encoded before the series (for its size) stands for the first frame only when
+// that frame comes out the same, in the same Format; the frames after it are encoded.
+TEST_P(BatchWriterTest, TheFirstFileEncodedBeforehandIsWrittenOnlyForTheSameFrame) {
+    const struct {
+        const char* name;
+        const char* frameLabel;  // of the frame the file was encoded from
+        std::int64_t format;
+        bool taken;
+    } cases[] = {
+        {"same_frame_and_format", "1", 0, true},
+        {"another_frame", "2", 0, false},
+        {"another_format", "1", 3, false},
+    };
+    const std::vector<std::uint8_t> encodedBefore = {'e', 'n', 'c', 'o', 'd', 'e', 'd'};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Clips());
+        std::filesystem::create_directory(Clips());
+        auto encoded = std::make_shared<EncodedFrameFile>();
+        encoded->frame = renderer.Frame(c.frameLabel, false);
+        encoded->format = c.format;
+        encoded->bytes = encodedBefore;
+        firstFile = encoded;
+        EXPECT_EQ(Run(Range(1, 3)).written, 4);
+        EXPECT_EQ(ReadBytes(Clips("ep.00001.png")) == encodedBefore, c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(FrameInPng(Clips("ep.00001.png")), (RenderCall{"1", false}));
+        }
+        EXPECT_EQ(FrameInPng(Clips("ep.00002.png")), (RenderCall{"2", false}));
     }
 }
 

@@ -211,6 +211,29 @@ TEST_F(SeriesCourseTest, ASecondSeriesCannotStartInsideTheFirst) {
     EXPECT_EQ(writes, 1);
 }
 
+// The file the last Confirm's estimate encoded goes to the next series, and to no other.
+TEST_F(SeriesCourseTest, TheEstimatesFirstFileGoesToTheNextSeriesOnly) {
+    std::vector<const EncodedFrameFile*> handed;
+    SeriesCourse course(messages, [&handed](const Settings&, std::string_view, const RenderForOutput&,
+                                            const SeriesHooks& hooks, int) {
+        handed.push_back(hooks.firstFile.get());
+        return SeriesReport{1, 0, false, {}};
+    });
+    const auto encoded = std::make_shared<const EncodedFrameFile>();
+    const auto estimate = [&encoded] {
+        SeriesEstimate size{1, 10, 10};
+        size.firstFile = encoded;
+        return size;
+    };
+    ASSERT_EQ(course.Confirm(Range(1, 1), base(), {}, estimate), SeriesGo::Write);
+    static_cast<void>(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0));
+    static_cast<void>(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0));
+    ASSERT_EQ(course.Confirm(Range(1, 1), base(), {}, estimate), SeriesGo::Write);
+    ASSERT_EQ(course.Confirm(Range(1, 1), base()), SeriesGo::Write);  // no estimate this time
+    static_cast<void>(course.Write(Range(1, 1), base(), GreyFrames(), {}, 0));
+    EXPECT_EQ(handed, (std::vector<const EncodedFrameFile*>{encoded.get(), nullptr, nullptr}));
+}
+
 TEST_F(SeriesCourseTest, AWriterThatThrowsLeavesNoSeriesRunning) {
     bool throwNow = true;
     SeriesCourse course(messages, [&throwNow](const Settings&, std::string_view, const RenderForOutput&,

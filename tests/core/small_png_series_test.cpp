@@ -82,6 +82,8 @@ TEST(SmallPngSeries, WritesThePixelsOfThePngSeries) {
         {"black_outline_at_top", 200, 120, 3, 1, -1, 3, 255, ""},
         {"transparent_picture_with_box", 160, 90, 4, 6, 0x3366cc, 2, 200, "#"},
         {"tiny_picture", 7, 5, 3, 0, -0x808080, 1, 255, ""},
+        // Bands of rows above and below the label that the frames share.
+        {"tall_picture_label_in_the_middle", 200, 400, 3, 4, 0x000000, 2, 255, ""},
     };
     for (const Look& look : looks) {
         SCOPED_TRACE(look.label);

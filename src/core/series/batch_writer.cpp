@@ -59,9 +59,11 @@ std::vector<PlannedFrame> PlanSeries(const Settings& settings, std::string_view 
 // size tells how many threads the memory budget allows.
 class FrameWriter {
 public:
+    // `firstFile`: the first written frame's file, when it was encoded in this format.
     FrameWriter(const OutputFormat& format, int encoderThreads, const SeriesHooks& hooks,
-                const publish::ByteWriter& writeBytes)
-        : format_(format), hooks_(hooks), requestedThreads_(encoderThreads), writeBytes_(writeBytes) {}
+                const publish::ByteWriter& writeBytes, std::shared_ptr<const EncodedFrameFile> firstFile)
+        : format_(format), hooks_(hooks), requestedThreads_(encoderThreads), writeBytes_(writeBytes),
+          firstFile_(std::move(firstFile)) {}
 
     // Called before a frame that will be written is drawn, so no more than the pool
     // holds is ever grabbed, and files finished out of order wait for an earlier one
@@ -90,7 +92,10 @@ public:
         slot->path = std::move(path);
         slot->lastText = lastText;
         pending_.push_back(slot);
-        if (pool_) {
+        if (const std::shared_ptr<const EncodedFrameFile> first = std::exchange(firstFile_, nullptr);
+            first && SameFrame(first->frame, frame)) {
+            WriteEncoded(*slot, frame, *first);
+        } else if (pool_) {
             HandOver(slot, frame);
         } else {
             EncodeHere(*slot, frame);
@@ -210,6 +215,21 @@ private:
         slot.done.store(true, std::memory_order_release);
     }
 
+    static bool SameFrame(const gfx::Image& a, const gfx::Image& b) {
+        return a.width() == b.width() && a.height() == b.height() && a.channels() == b.channels() &&
+               std::equal(a.data(), a.data() + a.stride() * static_cast<std::size_t>(a.height()), b.data());
+    }
+
+    // Writes the series' first file from its encoding made before the series, on this
+    // thread; the frames after it go on from that encoding as from their own.
+    void WriteEncoded(Slot& slot, const gfx::Image& frame, const EncodedFrameFile& encoded) {
+        if (png()) pngStarts_.ForFrame(frame);
+        if (smallPng() && encoded.smallPng) smallPngSeries_ = encoded.smallPng;
+        Encode(slot, [this] { return PollStop(); }, [&](publish::OutputFile& file) {
+            return file.Write(encoded.bytes) ? std::error_code() : file.error();
+        });
+    }
+
     // Encodes the frame's file on this thread, from the canvas as it is.
     void EncodeHere(Slot& slot, const gfx::Image& frame) {
         try {
@@ -306,6 +326,7 @@ private:
     const SeriesHooks& hooks_;
     const int requestedThreads_;
     const publish::ByteWriter writeBytes_;
+    std::shared_ptr<const EncodedFrameFile> firstFile_;  // until the first frame is written
     const std::function<void()> whileWaiting_ = [this] {
         PollStop();
         PublishFinished();
@@ -349,7 +370,8 @@ SeriesReport WriteSeries(const Settings& settings, std::string_view outputBase, 
     std::optional<FrameWriter> writer;
     if (format) {
         RemoveSeriesLeftovers(outputBase);
-        writer.emplace(*format, encoderThreads, hooks, writeBytes);
+        const bool firstFileFits = hooks.firstFile && hooks.firstFile->format == settings.Format;
+        writer.emplace(*format, encoderThreads, hooks, writeBytes, firstFileFits ? hooks.firstFile : nullptr);
     }
 
     const std::vector<PlannedFrame> frames = PlanSeries(settings, outputBase);

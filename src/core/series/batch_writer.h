@@ -43,12 +43,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "codec/png_small_series.h"
 #include "core/look/settings.h"
 #include "gfx/image.h"
 #include "publish/output_file.h"
@@ -64,6 +66,16 @@ using RenderForOutput = std::function<const gfx::Image&(const std::optional<std:
 struct FileOutcome {
     std::string path;
     std::error_code error;  // empty: written whole; else the reason (ENOSPC, EISDIR …)
+};
+
+// A frame's file encoded before its series is written (to tell how large the series will
+// be), and what its encoding leaves for the frames after it.
+struct EncodedFrameFile {
+    gfx::Image frame;              // as drawn
+    std::int64_t format = 0;       // the Format it is encoded in
+    std::vector<std::uint8_t> bytes;  // the whole file
+    // "PNG, smaller": the bands compressed for it, which the later frames share.
+    std::shared_ptr<codec::SmallPngSeries> smallPng;
 };
 
 // The caller's part in a running series. Every hook may be empty, and every hook is
@@ -94,6 +106,10 @@ struct SeriesHooks {
     // it is published. Empty: none may, so a file that appeared while the series ran is
     // kept.
     std::function<bool(const std::string& path)> mayReplace;
+    // May be null. The series' first written frame's file, encoded before the series: it
+    // is written as it stands when the series' first frame comes out the same, pixel for
+    // pixel, and in the same Format, so that frame is not encoded twice.
+    std::shared_ptr<const EncodedFrameFile> firstFile;
 };
 
 struct SeriesReport {

@@ -109,6 +109,7 @@ bool FolderRefused(const std::error_code& error) {
 SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view outputBase, const LabelReport& labels,
                                const std::function<SeriesEstimate()>& estimate) {
     mayReplace_.clear();
+    estimatedFirstFile_.reset();
     if (const std::optional<std::string> reason = WhyNothingToWrite(settings)) {
         messages_.showError(NothingToWriteMessage(settings, *reason));
         return SeriesGo::Cancel;
@@ -124,7 +125,8 @@ SeriesGo SeriesCourse::Confirm(const Settings& settings, std::string_view output
     }
     const std::string folder = FolderOf(outputBase);
     if (estimate) {
-        const SeriesEstimate size = estimate();
+        SeriesEstimate size = estimate();
+        estimatedFirstFile_ = std::move(size.firstFile);
         if (size.files > FilesAskedAbout && !messages_.confirm(ManyFilesQuestion(size), "&Write", "Cancel"))
             return SeriesGo::Cancel;
         if (const std::optional<std::string> why = WhySeriesDoesNotFit(size, FolderPathOf(outputBase))) {
@@ -175,6 +177,7 @@ bool SeriesCourse::Begin() {
     folderRefused_ = false;
     largest_ = 0;
     replacing_ = std::exchange(mayReplace_, {});
+    firstFile_ = std::exchange(estimatedFirstFile_, nullptr);
     return true;
 }
 
@@ -200,6 +203,7 @@ SeriesReport SeriesCourse::Run(const Settings& settings, std::string_view output
         if (listed_.size() < ListedFailures) listed_.push_back(outcome);
     };
     hooks.mayReplace = [this](const std::string& path) { return replacing_.contains(path); };
+    hooks.firstFile = std::exchange(firstFile_, nullptr);
     return writer_(settings, outputBase, render, hooks, encoderThreads);
 }
 

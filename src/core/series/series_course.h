@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -88,7 +89,9 @@ public:
     //   files asks first (ManyFilesQuestion); one larger than the folder's free space is
     //   not written (WhySeriesDoesNotFit), offering another folder; files that pass the
     //   thumbnail limit ask whether to write them in a smaller format
-    //   (AskAboutThumbnailLimit): ChangeFormat when one was chosen, Cancel on Cancel;
+    //   (AskAboutThumbnailLimit): ChangeFormat when one was chosen, Cancel on Cancel; the
+    //   next Write writes the first file the estimate encoded, when its frame comes out
+    //   the same;
     // - when files of the series' names exist (ExistingSeriesFiles), asks once whether to
     //   replace them, or to write to another folder. "Replace" lets the next Write
     //   replace those files, and no other: a file that appears under a name of the series
@@ -151,6 +154,9 @@ private:
     std::string labelsWrittenAnyway_;
     std::set<std::string> mayReplace_;  // the files the last Confirm was allowed to replace
     std::set<std::string> replacing_;   // those of the running series
+    // The first file the last Confirm's estimate encoded, and the running series' one.
+    std::shared_ptr<const EncodedFrameFile> estimatedFirstFile_;
+    std::shared_ptr<const EncodedFrameFile> firstFile_;
 };
 
 }  // namespace core

@@ -14,18 +14,28 @@
 namespace core {
 namespace {
 
-// The bytes `frame` takes as a file of `format`; written nowhere but counted.
-std::int64_t EncodedBytes(const gfx::Image& frame, const OutputFormat& format) {
-    std::int64_t bytes = 0;
-    const publish::ByteWriter count = [&bytes](const std::string&, int, std::span<const std::uint8_t> chunk) {
-        bytes += static_cast<std::int64_t>(chunk.size());
+// The file of `frame` in the settings' format, encoded in memory; null when it cannot be.
+std::shared_ptr<const EncodedFrameFile> EncodedFile(const gfx::Image& frame, std::int64_t formatNumber,
+                                                    const OutputFormat& format) {
+    auto encoded = std::make_shared<EncodedFrameFile>();
+    encoded->frame = frame;
+    encoded->format = formatNumber;
+    const publish::ByteWriter keep = [&encoded](const std::string&, int, std::span<const std::uint8_t> chunk) {
+        encoded->bytes.insert(encoded->bytes.end(), chunk.begin(), chunk.end());
         return std::error_code();
     };
     std::error_code error;
     const std::filesystem::path scratch = std::filesystem::temp_directory_path(error);
-    publish::OutputFile file((error ? std::string("/tmp") : scratch.string()) + "/stampello-size-estimate", count);
-    if (file.error() || EncodeFrame(frame, format, file) || file.Finish()) return 0;
-    return bytes;  // the file is never published: its temporary file goes with it
+    publish::OutputFile file((error ? std::string("/tmp") : scratch.string()) + "/stampello-size-estimate", keep);
+    if (file.error()) return nullptr;
+    if (format.encoding == OutputFormat::Encoding::SmallPng) {
+        encoded->smallPng = std::make_shared<codec::SmallPngSeries>(std::make_shared<const gfx::Image>(frame));
+        if (encoded->smallPng->Encode(frame, file)) return nullptr;
+    } else if (EncodeFrame(frame, format, file)) {
+        return nullptr;
+    }
+    if (file.Finish()) return nullptr;
+    return encoded;  // the file is never published: its temporary file goes with it
 }
 
 }  // namespace
@@ -39,7 +49,8 @@ SeriesEstimate EstimateSeries(const Settings& settings, const RenderForOutput& r
     const gfx::Image& frame = numbers.count() > 0 ? render(std::to_string(numbers.first), false)
                                                   : render(settings.LastText, true);
     if (frame.empty()) return estimate;
-    estimate.fileBytes = EncodedBytes(frame, *format);
+    estimate.firstFile = EncodedFile(frame, settings.Format, *format);
+    if (estimate.firstFile) estimate.fileBytes = static_cast<std::int64_t>(estimate.firstFile->bytes.size());
     estimate.bytes = base::SaturatingMul(estimate.fileBytes, estimate.files);
     return estimate;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // How large a series will be, told before it is written, and how large its files came
-// out, told after. The estimate is the first written frame's file, encoded to count its
-// bytes (nothing is kept), times the number of files; frames of one look differ only in
-// their label, so their files differ little in size.
+// out, told after. The estimate is the first written frame's file, encoded in memory,
+// times the number of files; frames of one look differ only in their label, so their
+// files differ little in size. The series then writes that file as it stands.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,10 +18,12 @@ struct SeriesEstimate {
     std::int64_t files = 0;
     std::int64_t bytes = 0;  // about; saturates
     std::int64_t fileBytes = 0;  // the first written frame's file, exactly
+    // That file, for the series to write (SeriesHooks::firstFile); null when none was made.
+    std::shared_ptr<const EncodedFrameFile> firstFile = nullptr;
 };
 
-// Draws the series' first written frame with `render` and counts the bytes of its file.
-// Files 0 when the settings write none; bytes 0 when the frame cannot be encoded.
+// Draws the series' first written frame with `render` and encodes its file. Files 0 when
+// the settings write none; bytes 0 when the frame cannot be encoded.
 SeriesEstimate EstimateSeries(const Settings& settings, const RenderForOutput& render);
 
 // A series of more files than this asks before it is written in the window.
