@@ -11,7 +11,8 @@
 // `-define png:compression-level=9` of the same pixels (file_bytes, vs_png,
 // vs_imagemagick), and whose series report their time against the PNG series' of the
 // same placement (vs_png_series, cpu_vs_png_series). Every series reports its largest
-// file (largest_file_bytes). The sized series resamples the picture to 1280 × 720 and writes the
+// file (largest_file_bytes). The Estimated cases time the size estimate and the series
+// after it, as the window and the command line write a series. The sized series resamples the picture to 1280 × 720 and writes the
 // series at that size (the resampling is timed with it).
 //
 // Each case runs one whole series per iteration; run with --benchmark_repetitions and
@@ -31,6 +32,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/look/backdrop.h"
@@ -42,6 +44,7 @@
 #include "core/series/output_names.h"
 #include "core/series/output_render.h"
 #include "core/series/output_size.h"
+#include "core/series/series_size.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -161,9 +164,10 @@ Seconds Time(Work work) {
             ProcessorSeconds() - cpuStart};
 }
 
-// What the last PNG series of a placement took, by its number of encoder threads.
-std::map<std::pair<std::int64_t, int>, Seconds>& PngSeriesSeconds() {
-    static std::map<std::pair<std::int64_t, int>, Seconds> seconds;
+// What the last PNG series of a placement took, by its number of encoder threads and
+// whether it was estimated first.
+std::map<std::tuple<std::int64_t, int, bool>, Seconds>& PngSeriesSeconds() {
+    static std::map<std::tuple<std::int64_t, int, bool>, Seconds> seconds;
     return seconds;
 }
 
@@ -219,7 +223,9 @@ void EncodeOnly(benchmark::State& state, std::int64_t formatNumber, Placement pl
     CompareFirstFile(state, scene, render, formatNumber);
 }
 
-void Series(benchmark::State& state, std::int64_t format, Placement placement, int encoderThreads) {
+// With `estimated`, the series is estimated first, as the window and the command line do
+// before writing, and takes over the first file the estimate encoded; both are timed.
+void Series(benchmark::State& state, std::int64_t format, Placement placement, int encoderThreads, bool estimated) {
     Scene& scene = TheScene();
     scene.place(placement);
     scene.settings.Format = format;
@@ -242,6 +248,7 @@ void Series(benchmark::State& state, std::int64_t format, Placement placement, i
         const std::int64_t idle = ProcStatusKilobytes("VmRSS:");
         core::SeriesReport report;
         taken = Time([&] {
+            if (estimated) replacing.firstFile = core::EstimateSeries(scene.settings, render).firstFile;
             report = core::WriteSeries(scene.settings, core::OutputBase(scene.picture.path), render, replacing,
                                        encoderThreads);
         });
@@ -259,8 +266,8 @@ void Series(benchmark::State& state, std::int64_t format, Placement placement, i
         state.counters["vs_encode_only"] = taken.wall / baseline->second.wall;
         state.counters["cpu_vs_encode_only"] = taken.cpu / baseline->second.cpu;
     }
-    if (format == 0) PngSeriesSeconds()[{placement.y, encoderThreads}] = taken;
-    const auto png = PngSeriesSeconds().find({placement.y, encoderThreads});
+    if (format == 0) PngSeriesSeconds()[{placement.y, encoderThreads, estimated}] = taken;
+    const auto png = PngSeriesSeconds().find({placement.y, encoderThreads, estimated});
     if (format != 0 && png != PngSeriesSeconds().end()) {
         state.counters["vs_png_series"] = taken.wall / png->second.wall;
         state.counters["cpu_vs_png_series"] = taken.cpu / png->second.cpu;
@@ -273,10 +280,11 @@ const int kThreads = core::EncoderThreadsForThisMachine();
     BENCHMARK_CAPTURE(name, __VA_ARGS__)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime()
 
 // The baseline first, since the series report their time against it.
-#define PLACEMENT_BENCHMARKS(label, format, placement)                 \
-    SERIES_BENCHMARK(EncodeOnly, label, format, placement);             \
-    SERIES_BENCHMARK(Series, label##Inline, format, placement, 0);      \
-    SERIES_BENCHMARK(Series, label##Pipelined, format, placement, kThreads)
+#define PLACEMENT_BENCHMARKS(label, format, placement)                        \
+    SERIES_BENCHMARK(EncodeOnly, label, format, placement);                    \
+    SERIES_BENCHMARK(Series, label##Inline, format, placement, 0, false);      \
+    SERIES_BENCHMARK(Series, label##Pipelined, format, placement, kThreads, false); \
+    SERIES_BENCHMARK(Series, label##Estimated, format, placement, kThreads, true)
 
 PLACEMENT_BENCHMARKS(PngBottom, 0, kBottom);
 PLACEMENT_BENCHMARKS(PngMiddle, 0, kMiddle);
