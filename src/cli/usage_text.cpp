@@ -33,7 +33,7 @@ window at 96 DPI.
   --range START-STOP number from START to STOP (whole numbers, 0-99999) instead of
                      RangeStart and RangeStop; START = STOP + 1 writes only the LastText file
   --format FORMAT    png, jpeg70, jpeg80, jpeg90, jpeg100 or png-small (the same
-                     pixels as png in a smaller file, written more slowly) instead of Format
+                     pixels as png in a smaller file) instead of Format
   --output-dir DIR   write into the folder DIR instead of beside each picture; a missing
                      DIR is made (and said)
   --force            replace files that exist; without it a picture whose files exist is

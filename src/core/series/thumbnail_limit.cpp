@@ -35,7 +35,7 @@ ThumbnailLimitAnswer AskAboutThumbnailLimit(UserMessages& messages, const Series
     formats.push_back(std::nullopt);
     choices.push_back("Cancel");
     std::string question = *sentence + " Write them";
-    if (format == kPngFormat) question += " as \"PNG, smaller\" (every pixel kept, written more slowly),";
+    if (format == kPngFormat) question += " as \"PNG, smaller\" (every pixel kept),";
     if (format != kJpeg90Format) question += " as JPEG 90% (far smaller),";
     question += " or as they are?";
     const std::size_t answer = messages.choose(question, choices);
