@@ -275,7 +275,7 @@ TEST_P(BatchWriterTest, TheFirstFileEncodedBeforehandIsWrittenOnlyForTheSameFram
         std::filesystem::remove_all(Clips());
         std::filesystem::create_directory(Clips());
         auto encoded = std::make_shared<EncodedFrameFile>();
-        encoded->frame = renderer.Frame(c.frameLabel, false);
+        encoded->frame = std::make_shared<const gfx::Image>(renderer.Frame(c.frameLabel, false));
         encoded->format = c.format;
         encoded->bytes = encodedBefore;
         firstFile = encoded;

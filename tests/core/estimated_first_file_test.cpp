@@ -46,7 +46,7 @@ protected:
             EXPECT_TRUE(estimate.firstFile);
             if (estimate.firstFile) {
                 EXPECT_EQ(estimate.fileBytes, static_cast<std::int64_t>(estimate.firstFile->bytes.size()));
-                EXPECT_EQ(estimate.firstFile->frame, render(std::string("1"), false)) << "the series' first frame";
+                EXPECT_EQ(*estimate.firstFile->frame, render(std::string("1"), false)) << "the series' first frame";
             }
             hooks.firstFile = estimate.firstFile;
         }

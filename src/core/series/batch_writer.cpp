@@ -93,7 +93,7 @@ public:
         slot->lastText = lastText;
         pending_.push_back(slot);
         if (const std::shared_ptr<const EncodedFrameFile> first = std::exchange(firstFile_, nullptr);
-            first && SameFrame(first->frame, frame)) {
+            first && first->frame && SameFrame(*first->frame, frame)) {
             WriteEncoded(*slot, frame, *first);
         } else if (pool_) {
             HandOver(slot, frame);

@@ -71,9 +71,9 @@ struct FileOutcome {
 // A frame's file encoded before its series is written (to tell how large the series will
 // be), and what its encoding leaves for the frames after it.
 struct EncodedFrameFile {
-    gfx::Image frame;              // as drawn
-    std::int64_t format = 0;       // the Format it is encoded in
-    std::vector<std::uint8_t> bytes;  // the whole file
+    std::shared_ptr<const gfx::Image> frame;  // as drawn; not null
+    std::int64_t format = 0;                  // the Format it is encoded in
+    std::vector<std::uint8_t> bytes;          // the whole file
     // "PNG, smaller": the bands compressed for it, which the later frames share.
     std::shared_ptr<codec::SmallPngSeries> smallPng;
 };

@@ -18,7 +18,7 @@ namespace {
 std::shared_ptr<const EncodedFrameFile> EncodedFile(const gfx::Image& frame, std::int64_t formatNumber,
                                                     const OutputFormat& format) {
     auto encoded = std::make_shared<EncodedFrameFile>();
-    encoded->frame = frame;
+    encoded->frame = std::make_shared<const gfx::Image>(frame);
     encoded->format = formatNumber;
     const publish::ByteWriter keep = [&encoded](const std::string&, int, std::span<const std::uint8_t> chunk) {
         encoded->bytes.insert(encoded->bytes.end(), chunk.begin(), chunk.end());
@@ -29,7 +29,7 @@ std::shared_ptr<const EncodedFrameFile> EncodedFile(const gfx::Image& frame, std
     publish::OutputFile file((error ? std::string("/tmp") : scratch.string()) + "/stampello-size-estimate", keep);
     if (file.error()) return nullptr;
     if (format.encoding == OutputFormat::Encoding::SmallPng) {
-        encoded->smallPng = std::make_shared<codec::SmallPngSeries>(std::make_shared<const gfx::Image>(frame));
+        encoded->smallPng = std::make_shared<codec::SmallPngSeries>(encoded->frame);
         if (encoded->smallPng->Encode(frame, file)) return nullptr;
     } else if (EncodeFrame(frame, format, file)) {
         return nullptr;
