@@ -65,7 +65,7 @@ std::vector<std::uint8_t> SmallPngSeries::BandData(const gfx::Image& picture, in
     return data;
 }
 
-void SmallPngSeries::CompressSharedBand(int index) {
+void SmallPngSeries::CompressSharedBand(int index) try {
     // A palette's indexes are no quantities: predicting them from their neighbours only
     // scatters them. Other pictures mostly gain by filtering, but flat art with sharp edges
     // can lose; a quick compression of both tells which.
@@ -95,6 +95,24 @@ void SmallPngSeries::CompressSharedBand(int index) {
     band.filtered = filtered;
     band.compression = compression;
     bandDone_.notify_all();
+} catch (...) {
+    const std::lock_guard lock(mutex_);
+    bands_[static_cast<std::size_t>(index)].state = BandState::Failed;
+    bandDone_.notify_all();
+    throw;
+}
+
+bool SmallPngSeries::Claim(int index) {
+    const std::lock_guard lock(mutex_);
+    BandState& state = bands_[static_cast<std::size_t>(index)].state;
+    if (state != BandState::NotCompressed) return false;
+    state = BandState::Compressing;
+    return true;
+}
+
+void SmallPngSeries::CompressUnclaimedBands() {
+    for (int i = 0; i < bandCount(); ++i)
+        if (Claim(i)) CompressSharedBand(i);
 }
 
 std::error_code SmallPngSeries::Encode(const gfx::Image& picture, publish::OutputFile& file) {
@@ -106,24 +124,17 @@ std::error_code SmallPngSeries::Encode(const gfx::Image& picture, publish::Outpu
     const int count = bandCount();
     std::vector<bool> shared(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) shared[static_cast<std::size_t>(i)] = SharesBand(picture, i);
-    const auto claim = [this](int index) {
-        const std::lock_guard lock(mutex_);
-        BandState& state = bands_[static_cast<std::size_t>(index)].state;
-        if (state != BandState::NotCompressed) return false;
-        state = BandState::Compressing;
-        return true;
-    };
     // First the shared bands no other thread has begun.
     for (int i = 0; i < count; ++i) {
         if (file.Abandoned()) return file.error();
-        if (shared[static_cast<std::size_t>(i)] && claim(i)) CompressSharedBand(i);
+        if (shared[static_cast<std::size_t>(i)] && Claim(i)) CompressSharedBand(i);
     }
     // Then every band in order: a differing band is compressed the way its shared one was.
     std::vector<std::optional<DeflateSegment>> own(static_cast<std::size_t>(count));
     std::vector<const DeflateSegment*> segments;
     for (int i = 0; i < count; ++i) {
         if (file.Abandoned()) return file.error();
-        if (claim(i)) CompressSharedBand(i);
+        if (Claim(i)) CompressSharedBand(i);
         std::unique_lock lock(mutex_);
         const Band& band = bands_[static_cast<std::size_t>(i)];
         while (band.state == BandState::Compressing) {

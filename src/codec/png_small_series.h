@@ -43,6 +43,12 @@ public:
     // bands).
     [[nodiscard]] std::error_code Encode(const gfx::Image& picture, publish::OutputFile& file);
 
+    // Compresses the first picture's bands that no thread has begun. Other threads may
+    // call it while one encodes the first picture's file, so that its bands are
+    // compressed on all of them. A band it cannot compress (no memory) fails the files
+    // that need it, with ENOMEM.
+    void CompressUnclaimedBands();
+
 private:
     enum class BandState { NotCompressed, Compressing, Compressed, Failed };
 
@@ -60,7 +66,11 @@ private:
     bool SharesBand(const gfx::Image& picture, int index) const;
     // Band `index` of `picture` in the layout, each row with its filter byte.
     std::vector<std::uint8_t> BandData(const gfx::Image& picture, int index, bool filtered) const;
+    // Whether this thread may compress band `index`: no other has begun it. It then must.
+    bool Claim(int index);
     // Compresses the first picture's band `index` strongly; on the thread that claimed it.
+    // When that throws, the band is marked failed before the exception goes on, so no
+    // thread waits for it.
     void CompressSharedBand(int index);
 
     const std::shared_ptr<const gfx::Image> first_;

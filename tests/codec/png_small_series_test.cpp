@@ -126,6 +126,21 @@ TEST(SmallPngSeries, ThreadsAtOnceWriteTheFilesOneThreadWrites) {
     EXPECT_EQ(files, expected);
 }
 
+// The size estimate has other threads compress the first file's bands while it encodes.
+TEST(SmallPngSeries, HelpersCompressingTheBandsChangeNoByte) {
+    TempFolder folder;
+    const gfx::Image picture = Shaded();
+    SmallPngSeries alone(std::make_shared<const gfx::Image>(picture));
+    const std::vector<unsigned char> expected = Encoded(alone, picture, folder / "alone.png");
+
+    SmallPngSeries helped(std::make_shared<const gfx::Image>(picture));
+    std::vector<std::thread> helpers;
+    for (int i = 0; i < 3; ++i) helpers.emplace_back([&helped] { helped.CompressUnclaimedBands(); });
+    const std::vector<unsigned char> file = Encoded(helped, picture, folder / "helped.png");
+    for (std::thread& helper : helpers) helper.join();
+    EXPECT_EQ(file, expected);
+}
+
 TEST(SmallPngSeries, AnAbandonedFileEndsWithItsError) {
     TempFolder folder;
     SmallPngSeries series(std::make_shared<const gfx::Image>(Shaded()));

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/wide_arithmetic.h"
 #include "core/series/output_format.h"
@@ -30,6 +32,22 @@ std::shared_ptr<const EncodedFrameFile> EncodedFile(const gfx::Image& frame, std
     if (file.error()) return nullptr;
     if (format.encoding == OutputFormat::Encoding::SmallPng) {
         encoded->smallPng = std::make_shared<codec::SmallPngSeries>(encoded->frame);
+        // Every band is compressed at the strongest level here, and the caller (the window,
+        // before its questions) waits for it: the other processors help.
+        std::vector<std::jthread> helpers;
+        for (int i = 1; i < EncoderThreadsForThisMachine(); ++i) {
+            try {
+                helpers.emplace_back([series = encoded->smallPng] {
+                    try {
+                        series->CompressUnclaimedBands();
+                    } catch (...) {
+                        // The band is marked failed, and the encode below says so.
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;  // no thread to be had: this one does it all
+            }
+        }
         if (encoded->smallPng->Encode(frame, file)) return nullptr;
     } else if (EncodeFrame(frame, format, file)) {
         return nullptr;
