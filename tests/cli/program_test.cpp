@@ -274,6 +274,9 @@ bool NoTemporaryFile(const fs::path& folder) {
 class ProgramSignalTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ProgramSignalTest, StopsBetweenFramesAndEndsTheProgramByTheSignal) {
+#ifdef STAMPELLO_CAUGHT_SIGNAL_FAULT
+    GTEST_SKIP() << STAMPELLO_CAUGHT_SIGNAL_FAULT;
+#endif
     const int signal = GetParam();
     Started program({"--create", "pic.png", "--range", "0-99999"}, folder.path());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

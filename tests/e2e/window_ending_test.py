@@ -11,6 +11,10 @@ start in the same folder the window offers the kept look: Return (Restore, the d
 gives it back, Alt+D (Discard) keeps the settings file's look; either way the recovery
 file goes. A kept look older than the settings file is not offered, and goes too.
 
+Where STAMPELLO_CAUGHT_SIGNAL_FAULT says why a program that catches a signal cannot wind
+up on this machine (an emulator's fault), the signal endings are skipped with that reason
+and the kill runs alone.
+
 Usage: window_ending_test.py <stampello program> <picture fixture, 64 x 36>
 """
 
@@ -149,10 +153,14 @@ def recovery_after_kill(program, picture, answer, expected, make_stale=False):
 def main():
     program, picture = sys.argv[1], os.path.abspath(sys.argv[2])
     failures = []
+    signal_fault = os.environ.get("STAMPELLO_CAUGHT_SIGNAL_FAULT")
     try:
-        for sent in (signal.SIGTERM, signal.SIGHUP):
-            failures += signal_saves(program, picture, sent)
-        failures += signal_with_failed_save_keeps_recovery(program, picture)
+        if signal_fault:
+            print("SKIP: the endings by SIGTERM and SIGHUP:", signal_fault)
+        else:
+            for sent in (signal.SIGTERM, signal.SIGHUP):
+                failures += signal_saves(program, picture, sent)
+            failures += signal_with_failed_save_keeps_recovery(program, picture)
         failures += recovery_after_kill(program, picture, "Return", ("20", "9"))
         failures += recovery_after_kill(program, picture, "alt+d", CENTRE)
         failures += recovery_after_kill(program, picture, None, ("3", "4"), make_stale=True)
