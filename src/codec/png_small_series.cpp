@@ -23,6 +23,7 @@ constexpr int kDenseLevel = 10;
 constexpr int kSparseLevel = 6;
 // Ranks two filterings of one band as the strong level would.
 constexpr SegmentCompression kProbe{SegmentCompression::Library::Libdeflate, 6};
+// The plain PNG writer's compression: on unfiltered flat art it can beat the strongest level.
 constexpr SegmentCompression kPlain{SegmentCompression::Library::Zlib, 9};
 
 bool SameLayout(const PngPixelLayout& a, const PngPixelLayout& b) {

@@ -107,12 +107,24 @@ def signal_with_failed_save_keeps_recovery(program, picture):
                             % recovery_files(session))
         os.rmdir(os.path.join(session.workdir, "Stampello.ini"))
         start(session)
-        session.key(session.find_window(QUESTION_TITLE), "Return")
+        answer_question(session, "Return")
         session.close_window(session.find_window(session.main_title))
         session.wait_for_exit()
         if stored_place(session) != ("12", "7"):
             failures.append("the look a failed save kept was not restored: %s" % (stored_place(session),))
     return failures
+
+
+def answer_question(session, keys):
+    """Answers the recovery question with `keys` and waits until it has closed. A question
+    just shown on a loaded machine can miss the keys: they are sent once more then."""
+    question = session.find_window(QUESTION_TITLE)
+    session.key(question, keys)
+    try:
+        wait_until("the question to close", lambda: not session.shown_window(QUESTION_TITLE), timeout=5)
+    except DriverError:
+        session.key(question, keys)
+        wait_until("the question to close", lambda: not session.shown_window(QUESTION_TITLE))
 
 
 def recovery_after_kill(program, picture, answer, expected, make_stale=False):
@@ -136,8 +148,7 @@ def recovery_after_kill(program, picture, answer, expected, make_stale=False):
             if session.shown_window(QUESTION_TITLE):
                 failures.append("a kept look older than the settings file was offered")
         else:
-            session.key(session.find_window(QUESTION_TITLE), answer)
-            wait_until("the question to close", lambda: not session.shown_window(QUESTION_TITLE))
+            answer_question(session, answer)
         session.close_window(window)
         status, output = session.wait_for_exit()
         if status != 0:
