@@ -49,11 +49,11 @@ struct SeriesRequest {
     // Write a picture whose labels an edge cuts (warned of); without it such a picture fails.
     bool allowCut = false;
     // The size of the picture the look was made on, over the one the settings file records:
-    // the label is scaled from it to each picture (core/look_scale.h). Each side
+    // the label is scaled from it to each picture (core/look/look_scale.h). Each side
     // 1 … core::MaxDesignSide.
     std::optional<core::PictureSize> designSize;
     // Replaces the settings' frame size: each frame is the picture resampled to it
-    // (core/output_size.h). Each side 1 … core::MaxOutputSide.
+    // (core/series/output_size.h). Each side 1 … core::MaxOutputSide.
     std::optional<core::PictureSize> outputSize;
     // Without settingsFile: the default settings file is the configuration folder's.
     bool desktopSettings = false;

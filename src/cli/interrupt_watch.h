@@ -1,5 +1,5 @@
 #pragma once
-// Turns an ending signal (core/ending_signals.h: an interrupt, a termination request or
+// Turns an ending signal (core/session/ending_signals.h: an interrupt, a termination request or
 // a hang-up) into a request to stop, for as long as the watch
 // lives, so that a series ends at once (the frames being encoded are abandoned) and
 // leaves only whole files behind.

@@ -6,9 +6,9 @@
 // fonts at 96 DPI and written by core::WriteSeries on the same encoder threads, under the
 // same names — beside the picture, or in the output folder. The settings file is only read.
 //
-// With a design size, each picture's look is scaled to it first (core/look_scale.h).
-// Before a picture's files are written, its labels are checked (core/label_check.h) and
-// its size is estimated against the folder's free space (core/series_size.h).
+// With a design size, each picture's look is scaled to it first (core/look/look_scale.h).
+// Before a picture's files are written, its labels are checked (core/series/label_check.h) and
+// its size is estimated against the folder's free space (core/series/series_size.h).
 //
 // Messages go to `out`: one line per picture with its count of files and the largest
 // file's size, a note when the LastText file gets none, and before it each file that
@@ -17,7 +17,7 @@
 // erased before any other line.
 //
 // What is decided about a series and how its end is worded come from core, as in the
-// window (core/series_plan.h, core::SeriesEndSentence). A terminal differs where it
+// window (core/series/series_plan.h, core::SeriesEndSentence). A terminal differs where it
 // must: a compact counter instead of "Writing 12 of 51", whole paths instead of file
 // names, one line per picture instead of a dialog, and the option that replaces
 // existing files named instead of a question.

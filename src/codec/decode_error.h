@@ -1,6 +1,6 @@
 #pragma once
 // Why a decoder refused a picture. Decoders return base::Result<gfx::Image, DecodeError>;
-// core words the reason for the user (core/decode_failure_words.h), so the window and the
+// core words the reason for the user (core/words/picture_refusal_words.h), so the window and the
 // command line say it the same way.
 //
 //   NotAPicture  — no signature of a format this program reads.

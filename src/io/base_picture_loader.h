@@ -53,7 +53,7 @@ using PictureReadWatch = std::function<void(const std::string& path, std::uint64
 
 // What to tell the user about a failed load: the file's path and why, for example
 // Cannot open "/clips/ep.jpg": Permission denied. A refused picture is worded by
-// core/picture_refusal_words.h; one changed while it was read says so: Cannot read
+// core/words/picture_refusal_words.h; one changed while it was read says so: Cannot read
 // "/clips/ep.jpg": it was cut short while it was read (another program changed it).
 std::string PictureLoadFailureText(const PictureLoad& load);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The recovery file of a running window on disk (the rules are core/recovery_rules.h).
+// The recovery file of a running window on disk (the rules are core/session/recovery_rules.h).
 //
 // The recovery folder is $XDG_STATE_HOME/stampello/, or $HOME/.local/state/stampello/
 // when XDG_STATE_HOME is unset, empty or not an absolute path; without a home folder

@@ -1,5 +1,5 @@
 #pragma once
-// The settings file: the fields of core::Settings (core/settings_fields.h) as "key = value"
+// The settings file: the fields of core::Settings (core/look/settings_fields.h) as "key = value"
 // lines.
 //
 // Written form, byte for byte: a first line holding only the UTF-8 byte-order mark

@@ -18,7 +18,7 @@ namespace ui {
 namespace {
 
 // Controls of plain settings fields have no row unless the window adds something to the
-// field's own description (core/settings_fields.h).
+// field's own description (core/look/settings_fields.h).
 const ControlHelp Table[] = {
     {"LoadImageButton", nullptr, "Loads another picture; the look stays as it is", {"Ctrl+O", nullptr}},
     {"FontSizeSlider", nullptr, "The font size in points; the wheel over the picture changes it too", {nullptr, nullptr}},

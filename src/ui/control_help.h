@@ -28,7 +28,7 @@ struct ControlHelp {
 };
 
 // Every row: each control of the main window whose help is more than its settings field's
-// description (core/settings_fields.h), then the window-wide actions.
+// description (core/look/settings_fields.h), then the window-wide actions.
 std::span<const ControlHelp> ControlHelpTable();
 
 // The row of `name`; nullptr when there is none.

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's controls bound to the settings fields they show, from the one table of
-// fields (core/settings_fields.h): each row that names a control of a plain kind (slider with
+// fields (core/look/settings_fields.h): each row that names a control of a plain kind (slider with
 // its value label, numeric field, text field, drop-down list, check box, font list) is found
 // in the window by objectName, given the row's range, set from the record without raising
 // an event, and writes the record back when the user changes it. The colour button, the

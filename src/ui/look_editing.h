@@ -1,7 +1,7 @@
 #pragma once
 // The one way the main window changes the look: every user action that writes the settings
 // record runs through change(), which records what it did in the history of the look
-// (core/look_history.h). Ctrl+Z undoes a step, Ctrl+Shift+Z or Ctrl+Y redoes one (the keys
+// (core/look/look_history.h). Ctrl+Z undoes a step, Ctrl+Shift+Z or Ctrl+Y redoes one (the keys
 // come from the window's help table), also while a text field has the focus: the field's own
 // undo would make a step of its own.
 //

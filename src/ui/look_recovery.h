@@ -1,5 +1,5 @@
 #pragma once
-// The recovery file of the running window (core/recovery_rules.h, io/recovery_file.h):
+// The recovery file of the running window (core/session/recovery_rules.h, io/recovery_file.h):
 // while the window runs, every change of the look reaches the recovery file within about a
 // second; a run of changes inside that second is written once, as it stands at the end.
 // The settings file itself is written only when the window ends.

@@ -2,7 +2,7 @@
 // How the look lies on the picture, said in the series panel's status line as the user
 // edits: the first problem of the live label check (core::LiveLabelCheck), nothing when
 // every label is whole. When the look was made on a picture of another size than the one
-// shown (core/look_design.h), whatever brought the picture or the look, the line offers to
+// shown (core/look/look_design.h), whatever brought the picture or the look, the line offers to
 // scale the label to it; a click scales it, and an ignored offer leaves every value as it is.
 //
 // The Studio and the panel are not owned and must outlive this object, a child of the

@@ -63,7 +63,7 @@ class MainWindow : public QWidget, private core::CanvasView, private core::Canva
 
 public:
     // Builds the window and all its controls around a canvas of the picture's size and opens
-    // it centred on the screen, fitted to the screen's available area (core/window_fit.h),
+    // it centred on the screen, fitted to the screen's available area (core/view/window_fit.h),
     // not yet shown. The lists are empty and the value labels read "20" until fillLists() and
     // showSettings(). A picture must be held. `writeSeries` writes the series (a stand-in in
     // tests).
@@ -79,7 +79,7 @@ public:
     // Fits the window to the current picture: inner size (W + 280) × max(H + 20, 760),
     // keeping its centre; the canvas W × H at (270, 10); the bottom buttons at the new inner
     // height − 30. Where that window does not fit the screen it is on, it is reduced to the
-    // screen's available area with the picture shown scaled (core/window_fit.h); either way
+    // screen's available area with the picture shown scaled (core/view/window_fit.h); either way
     // it ends whole on that area, frame included; once the window manager's frame is known or
     // changes, the window is fitted again (ui/frame_refit.h). Ends with a redraw.
     void RefitWindow();

@@ -1,5 +1,5 @@
 #pragma once
-// The ending signals of the desktop and the terminal (core/ending_signals.h: SIGINT,
+// The ending signals of the desktop and the terminal (core/session/ending_signals.h: SIGINT,
 // SIGTERM, SIGHUP) as a Qt signal on the GUI thread: from construction on, each one that
 // comes is reported by arrived() from the event loop, never from inside the handler. Only
 // one watch may live at a time (and no cli::InterruptWatch meanwhile); the former handling

@@ -397,7 +397,7 @@ TEST_F(SeriesPanelTest, ALastTextWithoutAFileIsSaidAtTheEnd) {
     studio.settings.LastText = "00002";
     createSeries();
     EXPECT_EQ(written(), (QStringList{"picture.00001.png", "picture.00002.png", "picture.00003.png"}));
-    // The sentence itself is the series' own (see core/series_plan.h).
+    // The sentence itself is the series' own (see core/series/series_plan.h).
     const std::string why = *core::WhyLastTextIsNotWritten(studio.settings);
     EXPECT_TRUE(statusLine().endsWith(QString::fromStdString(why + "."))) << statusLine().toStdString();
 }

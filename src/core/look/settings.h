@@ -43,7 +43,7 @@ struct Settings {
     std::int64_t Alpha = 255;
     // The size of the picture on which xText, yText, FontSize and Border were set, in pixels;
     // 0 × 0 when the look has not met a picture. Not one of the 17 fields: the settings file
-    // stores it after them, and only when it is known (core/look_design.h).
+    // stores it after them, and only when it is known (core/look/look_design.h).
     std::int64_t DesignWidth = 0;
     std::int64_t DesignHeight = 0;
     // The size the series' frames are written at, 0 × 0 for the picture's own

@@ -6,7 +6,7 @@ namespace core {
 namespace {
 
 // The anchor grid's points, by row then column. A column or row outside 0 … 2 puts the
-// label's left or top edge on the anchor point (core/anchor.h).
+// label's left or top edge on the anchor point (core/look/anchor.h).
 std::string PointOfLabel(std::int64_t anchor) {
     std::int64_t column = AnchorColumn(anchor);
     std::int64_t row = AnchorRow(anchor);
