@@ -64,6 +64,13 @@ std::error_code OutputFile::Flush() {
     return error_;
 }
 
+std::error_code OutputFile::WriteOut() {
+    // Only a head start for Finish's fsync, which sees any failure of its own.
+    if (!Flush() && temporary_ && temporary_->fd() >= 0)
+        ::sync_file_range(temporary_->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return error_;
+}
+
 std::error_code OutputFile::Finish() {
     if (!Flush() && temporary_ && temporary_->fd() >= 0) error_ = temporary_->Sync();
     return error_;

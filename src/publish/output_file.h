@@ -65,6 +65,11 @@ public:
     [[nodiscard]] base::Result<void> Write(std::span<const std::uint8_t> bytes);
     // Writes out what is buffered and brings the file to the disk; returns error().
     [[nodiscard]] std::error_code Finish();
+    // Writes out what is buffered and has the system start carrying the file to the disk,
+    // without waiting for it; returns error(). The wait is then Finish's, or Publish's:
+    // an encoder thread that calls this leaves it to the thread that publishes, and goes
+    // on compressing meanwhile.
+    [[nodiscard]] std::error_code WriteOut();
     // Finishes, then renames the file over the target, or returns the reason it could
     // not: the first failure so far, EISDIR when a folder holds the name, EEXIST when
     // something else than a file or a symbolic link does, EACCES when the existing file

@@ -126,6 +126,34 @@ TEST(PngPrefix, FinishesTheSameFileAsAWholeEncode) {
     }
 }
 
+// A picture that shares fewer rows is finished from a state kept on the way, also one
+// before any row and one on a chunk boundary; counts beyond the shared rows are left out.
+TEST(PngPrefix, FinishesFromTheStatesKeptOnTheWay) {
+    const gfx::Image image = RandomImage(300, 40, 5);
+    const std::vector<unsigned char> whole = OurFile(image);
+    const std::size_t allBytes = image.stride() * 40;
+    const int kept[] = {0, 9, 10, 29, 30, 31, -1, 45};
+    const codec::PngPrefix prefix(300, 40, {image.data(), image.stride() * 30}, {}, kept);
+    ASSERT_EQ(prefix.error(), 0);
+    EXPECT_EQ(prefix.rows(), 30);
+    EXPECT_EQ(prefix.StartAtMost(40), 30);
+    EXPECT_EQ(prefix.StartAtMost(28), 10);
+    EXPECT_EQ(prefix.StartAtMost(0), 0);
+    EXPECT_EQ(prefix.StartAtMost(-1), -1);
+    for (const int from : {0, 9, 10, 29, 30}) {
+        TempFolder folder;
+        const std::size_t sharedBytes = image.stride() * static_cast<std::size_t>(from);
+        ASSERT_EQ(publish::WriteOutputFile(folder / "out.png", [&](publish::OutputFile& file) {
+                      return prefix.Finish(from, {image.data() + sharedBytes, allBytes - sharedBytes}, file);
+                  }), std::error_code()) << from;
+        EXPECT_TRUE(ReadBytes(folder / "out.png") == whole) << "from " << from;
+    }
+    TempFolder folder;
+    EXPECT_EQ(publish::WriteOutputFile(folder / "x.png", [&](publish::OutputFile& file) {
+                  return prefix.Finish(20, {image.data() + image.stride() * 20, image.stride() * 20}, file);
+              }), base::ErrnoCode(EINVAL)) << "no state kept after 20 rows";
+}
+
 // One prefix finishes many files, also from several threads at once.
 TEST(PngPrefix, FinishesManyFilesAtOnce) {
     const gfx::Image base = SmoothImage(200, 60);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -540,39 +541,46 @@ TEST_P(BatchWriterTest, AStopMidFileLeavesOnlyWholeFilesOfTheSeries) {
 }
 
 // The stop flag reaches the encoders without the drawing thread: file 1 is abandoned
-// while frame 2 is still being drawn, and nothing of it is left.
+// while a later frame is still being drawn, and nothing of it is left. A JPEG file 1 is
+// encoded while frame 2 is drawn; a PNG one waits for frame 2, and is encoded while
+// frame 3 is drawn.
 TEST(BatchWriterStop, TheStopFlagAbandonsAFileWhileAFrameIsDrawn) {
-    TempFolder folder;
-    std::atomic<bool> stopFlag = false;
-    std::atomic<int> drawn = 0;
-    const publish::ByteWriter flagInFileOne = [&](const std::string& target, int fd, std::span<const std::uint8_t> bytes) {
-        if (target.ends_with("ep.00001.png")) {
-            while (drawn < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            stopFlag = true;
-        }
-        return publish::WriteToFile(target, fd, bytes);
-    };
-    bool leftWhileDrawing = true;
-    gfx::Image canvas;
-    const RenderForOutput noise = [&](const std::optional<std::string>&, bool) -> const gfx::Image& {
-        if (++drawn == 2) {
-            const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while ((!stopFlag || !folder.Names().empty()) && std::chrono::steady_clock::now() < giveUpAt)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            leftWhileDrawing = !folder.Names().empty();
-        }
-        canvas = testing_support::Noise(480, 320, 3, static_cast<unsigned>(drawn.load()));
-        return canvas;
-    };
-    SeriesHooks hooks;
-    hooks.stopRequested = [&] { return stopFlag.load(); };
-    hooks.stopFlag = &stopFlag;
-    const SeriesReport report = WriteSeries(Range(1, 9), OutputBase(folder / "ep.jpg"), noise, hooks, 2, flagInFileOne);
-    EXPECT_FALSE(leftWhileDrawing) << "file 1 abandoned while frame 2 was drawn";
-    EXPECT_TRUE(report.stopped);
-    EXPECT_EQ(drawn, 2);
-    EXPECT_EQ(report.written + report.failed, 0);
-    EXPECT_TRUE(folder.Names().empty());
+    for (const auto& [format, firstFile, drawnAtStop] : {std::tuple<std::int64_t, const char*, int>{3, "ep.00001.jpg", 2},
+                                                         std::tuple<std::int64_t, const char*, int>{0, "ep.00001.png", 3}}) {
+        TempFolder folder;
+        std::atomic<bool> stopFlag = false;
+        std::atomic<int> drawn = 0;
+        const publish::ByteWriter flagInFileOne = [&](const std::string& target, int fd,
+                                                      std::span<const std::uint8_t> bytes) {
+            if (target.ends_with(firstFile)) {
+                while (drawn < drawnAtStop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                stopFlag = true;
+            }
+            return publish::WriteToFile(target, fd, bytes);
+        };
+        bool leftWhileDrawing = true;
+        gfx::Image canvas;
+        const RenderForOutput noise = [&](const std::optional<std::string>&, bool) -> const gfx::Image& {
+            if (++drawn == drawnAtStop) {
+                const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while ((!stopFlag || !folder.Names().empty()) && std::chrono::steady_clock::now() < giveUpAt)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                leftWhileDrawing = !folder.Names().empty();
+            }
+            canvas = testing_support::Noise(480, 320, 3, static_cast<unsigned>(drawn.load()));
+            return canvas;
+        };
+        SeriesHooks hooks;
+        hooks.stopRequested = [&] { return stopFlag.load(); };
+        hooks.stopFlag = &stopFlag;
+        const SeriesReport report =
+            WriteSeries(Range(1, 9, "End", format), OutputBase(folder / "ep.jpg"), noise, hooks, 2, flagInFileOne);
+        EXPECT_FALSE(leftWhileDrawing) << "file 1 abandoned while frame " << drawnAtStop << " was drawn";
+        EXPECT_TRUE(report.stopped);
+        EXPECT_EQ(drawn, drawnAtStop);
+        EXPECT_EQ(report.written + report.failed, 0);
+        EXPECT_TRUE(folder.Names().empty());
+    }
 }
 
 // The LastText file marks a series run to its end: a stop while it is written leaves it
@@ -653,15 +661,19 @@ TEST_P(BatchWriterTest, LastTextThatCannotNameAFileIsSkipped) {
     EXPECT_EQ(FrameInPng(Clips("ep.00009.png")), (RenderCall{"00009", true})) << "a name outside the series stands";
 }
 
-// Inline encoding drains once per file, right after the file was written.
+// Inline encoding drains once per frame, right after its file was written; a PNG
+// series' first file waits for the second frame, which tells the rows they share.
 TEST(BatchWriterDrain, OncePerFileAfterTheFile) {
-    TempFolder folder;
-    FakeRenderer renderer;
-    std::vector<std::size_t> filesAtDrain;
-    SeriesHooks hooks;
-    hooks.drainEvents = [&] { filesAtDrain.push_back(folder.Names().size()); };
-    EXPECT_EQ(WriteSeries(Range(1, 4), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 0).written, 5);
-    EXPECT_EQ(filesAtDrain, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+    for (const auto& [format, expected] : {std::pair<std::int64_t, std::vector<std::size_t>>{3, {1, 2, 3, 4, 5}},
+                                           std::pair<std::int64_t, std::vector<std::size_t>>{0, {0, 2, 3, 4, 5}}}) {
+        TempFolder folder;
+        FakeRenderer renderer;
+        std::vector<std::size_t> filesAtDrain;
+        SeriesHooks hooks;
+        hooks.drainEvents = [&] { filesAtDrain.push_back(folder.Names().size()); };
+        EXPECT_EQ(WriteSeries(Range(1, 4, "End", format), OutputBase(folder / "ep.jpg"), renderer.callback(), hooks, 0).written, 5);
+        EXPECT_EQ(filesAtDrain, expected) << "format " << format;
+    }
 }
 
 // Encoder threads give the very files, names and bytes, of inline encoding.
@@ -686,29 +698,34 @@ TEST(BatchWriterPipelined, SameBytesAsInline) {
     }
 }
 
-// The frames in flight, threads + 1, stay within the memory budget; too large a frame
-// is encoded inline.
+// The frames in flight, threads + 1, and those kept besides stay within the memory
+// budget; too large a frame is encoded inline.
 TEST(EncoderThreadsWithinBudget, KeepsTheFramesInFlightWithinTheBudget) {
     constexpr std::size_t fullHd = 1920 * 1080 * 3;
     const struct {
         int requested;
         std::size_t frameBytes;
+        int kept;
         int expected;
     } cases[] = {
-        {2, fullHd, 2},
-        {64, fullHd, 64},
-        {1000, fullHd, static_cast<int>(EncoderMemoryBudget / fullHd) - 1},
-        {16, EncoderMemoryBudget / 4, 3},
-        {16, EncoderMemoryBudget / 2, 1},
-        {16, EncoderMemoryBudget / 2 + 1, 0},
-        {16, EncoderMemoryBudget * 2, 0},
-        {0, fullHd, 0},
-        {-3, fullHd, 0},
-        {2, 0, 2},
+        {2, fullHd, 0, 2},
+        {64, fullHd, 0, 64},
+        {1000, fullHd, 0, static_cast<int>(EncoderMemoryBudget / fullHd) - 1},
+        {1000, fullHd, 1, static_cast<int>(EncoderMemoryBudget / fullHd) - 2},
+        {16, EncoderMemoryBudget / 4, 0, 3},
+        {16, EncoderMemoryBudget / 4, 1, 2},
+        {16, EncoderMemoryBudget / 2, 0, 1},
+        {16, EncoderMemoryBudget / 2, 1, 0},
+        {16, EncoderMemoryBudget / 2 + 1, 0, 0},
+        {16, EncoderMemoryBudget * 2, 0, 0},
+        {0, fullHd, 0, 0},
+        {-3, fullHd, 0, 0},
+        {2, 0, 0, 2},
+        {2, fullHd, -5, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EncoderThreadsWithinBudget(c.requested, c.frameBytes), c.expected)
-            << c.requested << " threads, " << c.frameBytes << " bytes";
+        EXPECT_EQ(EncoderThreadsWithinBudget(c.requested, c.frameBytes, c.kept), c.expected)
+            << c.requested << " threads, " << c.frameBytes << " bytes, " << c.kept << " kept";
     }
 }
 

@@ -47,6 +47,10 @@ protected:
             if (estimate.firstFile) {
                 EXPECT_EQ(estimate.fileBytes, static_cast<std::int64_t>(estimate.firstFile->bytes.size()));
                 EXPECT_EQ(*estimate.firstFile->frame, render(std::string("1"), false)) << "the series' first frame";
+                if (settings.Format == 0) {
+                    const std::shared_ptr<const PngSeriesStarts>& starts = estimate.firstFile->pngStarts;
+                    EXPECT_GT(starts ? starts->ForFirstFrame().rows : 0, 0) << "the rows the frames share, compressed";
+                }
             }
             hooks.firstFile = estimate.firstFile;
         }
@@ -66,6 +70,34 @@ TEST_P(EstimatedFirstFileTest, TakingItOverChangesNoFile) {
     TempFolder without, with;
     const std::vector<std::vector<unsigned char>> expected = Files(without / "", false);
     EXPECT_EQ(Files(with / "", true), expected);
+}
+
+// For a PNG series the estimate draws the next written frame too, to tell the rows the
+// frames share: the second number, or the LastText frame after a single number; nothing
+// when the series writes one file.
+TEST(EstimatedPngStarts, DrawTheNextWrittenFrame) {
+    struct Case {
+        std::int64_t start, stop;
+        std::string lastText;
+        std::vector<std::string> drawn;
+    };
+    for (const Case& c : {Case{1, 4, "End", {"1", "2"}}, Case{7, 7, "End", {"7", "End"}},
+                          Case{7, 7, "a/b", {"7"}}, Case{5, 4, "End", {"End"}}}) {
+        Settings settings;
+        settings.RangeStart = c.start;
+        settings.RangeStop = c.stop;
+        settings.LastText = c.lastText;
+        std::vector<std::string> drawn;
+        const gfx::Image frame = testing_support::Noise(40, 30, 3, 1);
+        const RenderForOutput render = [&](const std::optional<std::string>& text, bool) -> const gfx::Image& {
+            drawn.push_back(text.value_or(""));
+            return frame;
+        };
+        const SeriesEstimate estimate = EstimateSeries(settings, render);
+        EXPECT_EQ(drawn, c.drawn) << c.start << "…" << c.stop << " " << c.lastText;
+        ASSERT_TRUE(estimate.firstFile);
+        EXPECT_EQ(estimate.firstFile->pngStarts != nullptr, c.drawn.size() == 2);
+    }
 }
 
 // PNG, JPEG 90 and "PNG, smaller"; inline and with encoder threads.

@@ -20,7 +20,7 @@ namespace {
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 
-constexpr int kMargin = PngSeriesStarts::MarginRows;
+constexpr int kKept = SharedPngStart::KeptRowsAbove;
 
 // A soft picture, the same for every frame.
 gfx::Image Picture(int width, int height) {
@@ -40,39 +40,52 @@ gfx::Image Marked(const gfx::Image& picture, int from, std::uint8_t mark) {
 }
 
 // The first frame shares nothing; the second shares the rows above its first difference
-// with the first, less the margin; later frames keep that start while they differ only
-// below it, and one that differs higher gets a shallower start, kept for those after it.
+// with the first; later frames keep that start while they differ only below it, are
+// finished from a state it kept when they differ a little higher, and one that differs
+// far higher gets a new start, kept for those after it. The first frame is then finished
+// from that start, all its rows shared.
 TEST(PngSeriesStarts, SharesTheRowsAboveTheFirstDifference) {
-    const gfx::Image picture = Picture(40, 100);
+    const gfx::Image picture = Picture(40, 300);
     PngSeriesStarts starts;
-    const auto first = starts.ForFrame(Marked(picture, 60, 1));
-    EXPECT_EQ(first->rows(), 0);
-    const auto second = starts.ForFrame(Marked(picture, 60, 2));
-    EXPECT_EQ(second->rows(), 60 - kMargin);
-    const auto lower = starts.ForFrame(Marked(picture, 80, 3));
-    EXPECT_EQ(lower, second);
-    const auto slightlyHigher = starts.ForFrame(Marked(picture, 60 - kMargin, 4));
-    EXPECT_EQ(slightlyHigher, second) << "within the margin";
-    const auto higher = starts.ForFrame(Marked(picture, 30, 5));
-    EXPECT_EQ(higher->rows(), 30 - kMargin);
-    EXPECT_EQ(starts.ForFrame(Marked(picture, 70, 6)), higher);
-    EXPECT_EQ(starts.ForFrame(Marked(picture, 3, 7))->rows(), 0) << "a difference within the margin of the top";
+    const PngFrameStart first = starts.ForFrame(Marked(picture, 200, 1));
+    EXPECT_EQ(first.rows, 0);
+    EXPECT_EQ(starts.ForFirstFrame().rows, 0);
+    const PngFrameStart second = starts.ForFrame(Marked(picture, 200, 2));
+    EXPECT_EQ(second.rows, 200);
+    EXPECT_EQ(starts.ForFirstFrame().start, second.start);
+    EXPECT_EQ(starts.ForFirstFrame().rows, 200);
+    const PngFrameStart lower = starts.ForFrame(Marked(picture, 250, 3));
+    EXPECT_EQ(lower.start, second.start);
+    EXPECT_EQ(lower.rows, 200);
+    const PngFrameStart slightlyHigher = starts.ForFrame(Marked(picture, 197, 4));
+    EXPECT_EQ(slightlyHigher.start, second.start);
+    EXPECT_EQ(slightlyHigher.rows, 196) << "the kept state 4 rows above";
+    const PngFrameStart asHighAsKept = starts.ForFrame(Marked(picture, 200 - kKept, 5));
+    EXPECT_EQ(asHighAsKept.start, second.start);
+    EXPECT_EQ(asHighAsKept.rows, 200 - kKept);
+    const PngFrameStart higher = starts.ForFrame(Marked(picture, 199 - kKept, 6));
+    EXPECT_NE(higher.start, second.start);
+    EXPECT_EQ(higher.rows, 199 - kKept);
+    EXPECT_EQ(starts.ForFrame(Marked(picture, 250, 7)).start, higher.start);
+    EXPECT_EQ(starts.ForFirstFrame().start, higher.start);
+    EXPECT_EQ(starts.ForFrame(Marked(picture, 0, 8)).rows, 0) << "a difference in the top row";
 }
 
-TEST(PngSeriesStarts, IdenticalFramesShareAllButTheMargin) {
+TEST(PngSeriesStarts, IdenticalFramesShareAllRows) {
     const gfx::Image picture = Picture(16, 30);
     PngSeriesStarts starts;
     starts.ForFrame(picture);
-    EXPECT_EQ(starts.ForFrame(picture)->rows(), 30 - kMargin);
+    EXPECT_EQ(starts.ForFrame(picture).rows, 30);
+    EXPECT_EQ(starts.ForFrame(picture).rows, 30);
 }
 
-// Frames that differ in the top rows share nothing: the start has no rows.
+// Frames that differ in the top row share nothing.
 TEST(PngSeriesStarts, DifferencesAtTheTopShareNothing) {
     const gfx::Image picture = Picture(16, 30);
     PngSeriesStarts starts;
     starts.ForFrame(Marked(picture, 0, 1));
-    EXPECT_EQ(starts.ForFrame(Marked(picture, 0, 2))->rows(), 0);
-    EXPECT_EQ(starts.ForFrame(Marked(picture, 20, 3))->rows(), 0);
+    EXPECT_EQ(starts.ForFrame(Marked(picture, 0, 2)).rows, 0);
+    EXPECT_EQ(starts.ForFrame(Marked(picture, 20, 3)).rows, 0);
 }
 
 // A frame of another size shares nothing and leaves the series' start as it was.
@@ -80,18 +93,18 @@ TEST(PngSeriesStarts, FrameOfAnotherSizeSharesNothing) {
     const gfx::Image picture = Picture(16, 40);
     PngSeriesStarts starts;
     starts.ForFrame(Marked(picture, 30, 1));
-    EXPECT_EQ(starts.ForFrame(Picture(16, 20))->rows(), 0);
-    const auto second = starts.ForFrame(Marked(picture, 30, 2));
-    EXPECT_EQ(second->rows(), 30 - kMargin);
-    EXPECT_EQ(starts.ForFrame(Picture(12, 40))->rows(), 0);
-    EXPECT_EQ(starts.ForFrame(Marked(picture, 35, 3)), second);
+    EXPECT_EQ(starts.ForFrame(Picture(16, 20)).rows, 0);
+    const PngFrameStart second = starts.ForFrame(Marked(picture, 30, 2));
+    EXPECT_EQ(second.rows, 30);
+    EXPECT_EQ(starts.ForFrame(Picture(12, 40)).rows, 0);
+    EXPECT_EQ(starts.ForFrame(Marked(picture, 35, 3)).start, second.start);
+    EXPECT_EQ(starts.ForFirstFrame().start, second.start);
 }
 
 // Encoder threads asking for the start at once share one compression of the rows.
 TEST(SharedPngStart, CompressesTheSharedRowsOnce) {
     const gfx::Image picture = Picture(64, 50);
-    auto rows = std::make_shared<const std::vector<std::uint8_t>>(picture.data(), picture.data() + 64 * 3 * 30);
-    SharedPngStart start(64, 50, rows, 30);
+    SharedPngStart start(64, 50, std::make_shared<const gfx::Image>(picture), 30);
     std::vector<const codec::PngPrefix*> seen(4);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &start.prefix(); });
@@ -104,8 +117,8 @@ TEST(SharedPngStart, CompressesTheSharedRowsOnce) {
 // A real series: the label drawn by the frame renderer, at the top, the middle and the
 // bottom, with each backdrop, numbers 1 … 12 and a LastText that reaches above and
 // below the digits. Every file is the whole encode of its frame as drawn, with encoder
-// threads and without. The numbers share the rows above them, unless the box at the top
-// widens with "10" or the label is cut by the top edge; the accent of LastText reaches
+// threads and without. The numbers share the rows above them (at the top, the two above
+// the box), unless the label is cut by the top edge; the accent of LastText reaches
 // higher than the digits, so its frame starts from fewer shared rows, unless the box
 // (as tall for every label) already changes those rows.
 struct SeriesCase {
@@ -161,7 +174,7 @@ TEST_P(PngSeriesWithRenderer, FilesAreTheWholeEncodesOfTheFrames) {
 
     PngSeriesStarts starts;
     std::vector<int> sharedRows;
-    for (const gfx::Image& frame : drawn) sharedRows.push_back(starts.ForFrame(frame)->rows());
+    for (const gfx::Image& frame : drawn) sharedRows.push_back(starts.ForFrame(frame).rows);
     const int numbersShared = sharedRows[sharedRows.size() - 2];
     EXPECT_EQ(numbersShared > 0, c.numbersShare) << numbersShared << " rows shared";
     EXPECT_EQ(sharedRows.back() < numbersShared, c.lastTextHigher) << sharedRows.back() << " rows shared by LastText";
@@ -170,7 +183,7 @@ TEST_P(PngSeriesWithRenderer, FilesAreTheWholeEncodesOfTheFrames) {
 INSTANTIATE_TEST_SUITE_P(
     Labels, PngSeriesWithRenderer,
     ::testing::Values(SeriesCase{"TopNone", 1, 4, BackdropMode::None, true, true},
-                      SeriesCase{"TopBoxWidening", 1, 4, BackdropMode::Box, false, false},
+                      SeriesCase{"TopBoxWidening", 1, 4, BackdropMode::Box, true, false},
                       SeriesCase{"MiddleOutline", 4, 100, BackdropMode::Outline, true, true},
                       SeriesCase{"MiddleBox", 4, 100, BackdropMode::Box, true, false},
                       SeriesCase{"BottomOutline", 7, 196, BackdropMode::Outline, true, true},

@@ -171,21 +171,25 @@ TEST(OutputFile, NothingStandsUnderTheNameUntilPublished) {
 }
 
 // A stop abandons a file whose bytes have not all gone out: it fails with ECANCELED, is
-// never published and leaves nothing. A file finished before the stop is whole and is
-// published all the same.
+// never published and leaves nothing. A file finished, or written out for the publishing
+// thread to bring to the disk, before the stop is whole and is published all the same.
 TEST(OutputFile, AStopAbandonsOnlyAFileNotYetWhole) {
     const std::uint8_t bytes[] = {'n', 'e', 'w'};
-    for (const bool finishedFirst : {false, true}) {
+    enum class Before { Nothing, Finish, WriteOut };
+    for (const Before before : {Before::Nothing, Before::Finish, Before::WriteOut}) {
         TempFolder folder;
         const std::string path = folder.Write("out.png", "old");
         bool stop = false;
         OutputFile file(path, WriteToFile, [&] { return stop; });
         ASSERT_TRUE(file.Write(bytes));
-        if (finishedFirst) {
+        if (before == Before::Finish) {
             ASSERT_FALSE(file.Finish());
         }
+        if (before == Before::WriteOut) {
+            ASSERT_FALSE(file.WriteOut());
+        }
         stop = true;
-        if (finishedFirst) {
+        if (before != Before::Nothing) {
             EXPECT_FALSE(file.Publish());
             EXPECT_EQ(ReadText(path), "new");
             continue;
@@ -196,6 +200,19 @@ TEST(OutputFile, AStopAbandonsOnlyAFileNotYetWhole) {
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.png"});
         EXPECT_EQ(ReadText(path), "old");
     }
+}
+
+// Writing out what is buffered fails with the writer's reason, and the file is then
+// never published.
+TEST(OutputFile, WritingOutFailsWithTheWritersReason) {
+    TempFolder folder;
+    const std::string path = folder.Write("out.png", "old");
+    OutputFile file(path, [](const std::string&, int, std::span<const std::uint8_t>) { return Errno(ENOSPC); });
+    ASSERT_TRUE(file.Write({reinterpret_cast<const std::uint8_t*>("new"), 3}));
+    EXPECT_EQ(file.WriteOut(), Errno(ENOSPC));
+    EXPECT_EQ(file.Publish(), Errno(ENOSPC));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.png"});
+    EXPECT_EQ(ReadText(path), "old");
 }
 
 // The temporary file stays locked from its creation until it stands under its name, so a

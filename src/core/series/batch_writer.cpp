@@ -95,6 +95,8 @@ public:
         if (const std::shared_ptr<const EncodedFrameFile> first = std::exchange(firstFile_, nullptr);
             first && first->frame && SameFrame(*first->frame, frame)) {
             WriteEncoded(*slot, frame, *first);
+        } else if (png()) {
+            WritePng(slot, frame);
         } else if (pool_) {
             HandOver(slot, frame);
         } else {
@@ -130,6 +132,13 @@ public:
     // meanwhile, the files whole by then are published up to the first one abandoned, and
     // the rest dropped.
     SeriesReport Finish() {
+        // A series of one PNG file: its frame waited for a second that never came.
+        if (const std::shared_ptr<Slot> first = std::exchange(waitingFirst_, nullptr)) {
+            if (PollStop())
+                Abandon(*first);
+            else
+                EncodePng(first, pngStarts_.ForFirstFrame(), *pngStarts_.firstFrame(), true);
+        }
         if (pool_) pool_->WaitUntilDone(whileWaiting_);
         PublishFinished();
         // What is left was held back by a stop, which the stop flag may have told the
@@ -201,12 +210,6 @@ private:
         return smallPngSeries_;
     }
 
-    // The rows of a frame after the first `sharedRows`.
-    static std::span<const std::uint8_t> OwnRows(const gfx::Image& frame, int sharedRows) {
-        const std::size_t shared = frame.stride() * static_cast<std::size_t>(sharedRows);
-        return std::span(frame.data(), frame.stride() * static_cast<std::size_t>(frame.height())).subspan(shared);
-    }
-
     // Ends the slot's file as failed with the reason for what its encoder threw (on
     // whichever thread); its temporary file goes.
     void FailSlot(Slot& slot, std::exception_ptr thrown) {
@@ -223,7 +226,12 @@ private:
     // Writes the series' first file from its encoding made before the series, on this
     // thread; the frames after it go on from that encoding as from their own.
     void WriteEncoded(Slot& slot, const gfx::Image& frame, const EncodedFrameFile& encoded) {
-        if (png()) pngStarts_.ForFrame(frame);
+        if (png()) {
+            if (encoded.pngStarts)
+                pngStarts_ = *encoded.pngStarts;
+            else
+                pngStarts_.ForFrame(frame);
+        }
         if (smallPng() && encoded.smallPng) smallPngSeries_ = encoded.smallPng;
         Encode(slot, [this] { return PollStop(); }, [&](publish::OutputFile& file) {
             return file.Write(encoded.bytes) ? std::error_code() : file.error();
@@ -247,18 +255,57 @@ private:
             Encode(slot, stopped, [&](publish::OutputFile& file) { return series->Encode(frame, file); });
             return;
         }
-        if (!png()) {
-            Encode(slot, stopped, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
-            return;
-        }
-        const std::shared_ptr<SharedPngStart> start = pngStarts_.ForFrame(frame);
-        Encode(slot, stopped, [&](publish::OutputFile& file) {
-            return start->prefix(stopped).Finish(OwnRows(frame, start->rows()), file);
-        });
+        Encode(slot, stopped, [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
     }
 
-    // Hands the frame's file to an encoder thread, with its own copy of what it needs of
-    // the frame: for a PNG the rows after the shared ones, else all of it.
+    // A PNG series' first frame waits for the second, which tells the rows they share:
+    // both files are then finished from one compression of those rows.
+    void WritePng(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
+        if (pngStarts_.nextIsFirst()) {
+            pngStarts_.ForFrame(frame);  // kept there: its rows are the shared ones
+            waitingFirst_ = slot;
+            return;
+        }
+        const PngFrameStart start = pngStarts_.ForFrame(frame);
+        if (const std::shared_ptr<Slot> first = std::exchange(waitingFirst_, nullptr))
+            EncodePng(first, pngStarts_.ForFirstFrame(), *pngStarts_.firstFrame(), true);
+        EncodePng(slot, start, frame, false);
+    }
+
+    // Finishes a PNG frame's file from `start`: inline from the frame as it is, or on an
+    // encoder thread from its own rows, copied unless the frame is the first, which the
+    // series keeps (`kept`).
+    void EncodePng(const std::shared_ptr<Slot>& slot, const PngFrameStart& start, const gfx::Image& frame, bool kept) {
+        if (!pool_) {
+            try {
+                const publish::StopCheck stopped = [this] { return PollStop(); };
+                Encode(*slot, stopped, [&](publish::OutputFile& file) {
+                    return start.start->prefix(stopped).Finish(start.rows, OwnRows(frame, start.rows), file);
+                });
+            } catch (...) {
+                FailSlot(*slot, std::current_exception());
+            }
+            return;
+        }
+        std::span<const std::uint8_t> rows = OwnRows(frame, start.rows);
+        std::shared_ptr<const void> rowsOwner;
+        if (kept) {
+            rowsOwner = pngStarts_.firstFrame();
+        } else {
+            auto copy = std::make_shared<const std::vector<std::uint8_t>>(rows.begin(), rows.end());
+            rows = *copy;
+            rowsOwner = std::move(copy);
+        }
+        pool_->Submit([this, slot, start, rowsOwner, rows] {
+            if (discarding() || flagged()) return Abandon(*slot);
+            const publish::StopCheck stopped = StopSeenByEncoders();
+            Encode(*slot, stopped, [&](publish::OutputFile& file) {
+                return start.start->prefix(stopped).Finish(start.rows, rows, file);
+            });
+        }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
+    }
+
+    // Hands the frame's file to an encoder thread, with its own copy of the frame.
     void HandOver(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
         if (smallPng()) {
             auto copy = std::make_shared<const gfx::Image>(frame);
@@ -270,34 +317,10 @@ private:
             }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
             return;
         }
-        if (!png()) {
-            pool_->Submit([this, slot, frame] {
-                if (discarding() || flagged()) return Abandon(*slot);
-                Encode(*slot, StopSeenByEncoders(),
-                       [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
-            }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
-            return;
-        }
-        std::shared_ptr<SharedPngStart> start;
-        std::shared_ptr<const void> rowsOwner;
-        std::span<const std::uint8_t> rows;
-        if (pngStarts_.nextIsFirst()) {  // the series keeps it: its encoder shares that copy
-            auto whole = std::make_shared<const gfx::Image>(frame);
-            start = pngStarts_.ForFrame(frame, whole);
-            rows = OwnRows(*whole, start->rows());
-            rowsOwner = std::move(whole);
-        } else {
-            start = pngStarts_.ForFrame(frame);
-            const std::span<const std::uint8_t> own = OwnRows(frame, start->rows());
-            auto copy = std::make_shared<const std::vector<std::uint8_t>>(own.begin(), own.end());
-            rows = *copy;
-            rowsOwner = std::move(copy);
-        }
-        pool_->Submit([this, slot, start, rowsOwner, rows] {
+        pool_->Submit([this, slot, frame] {
             if (discarding() || flagged()) return Abandon(*slot);
-            const publish::StopCheck stopped = StopSeenByEncoders();
-            Encode(*slot, stopped,
-                   [&](publish::OutputFile& file) { return start->prefix(stopped).Finish(rows, file); });
+            Encode(*slot, StopSeenByEncoders(),
+                   [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
         }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
     }
 
@@ -308,7 +331,7 @@ private:
         slot.file.emplace(slot.path, writeBytes_, stopped);
         slot.error = slot.file->error();
         if (!slot.error) slot.error = encode(*slot.file);
-        if (!slot.error) slot.error = slot.file->Finish();
+        if (!slot.error) slot.error = slot.file->WriteOut();
         slot.abandoned = slot.error == base::ErrnoCode(ECANCELED);
         if (slot.abandoned) slot.file.reset();
         if (MeansDiskFull(slot.error)) NoteDiskFull(slot.error);
@@ -317,7 +340,7 @@ private:
 
     void MakePool(std::size_t frameBytes) {
         poolDecided_ = true;
-        const int threads = EncoderThreadsWithinBudget(requestedThreads_, frameBytes);
+        const int threads = EncoderThreadsWithinBudget(requestedThreads_, frameBytes, png() ? 1 : 0);
         if (threads > 0) pool_.emplace(threads);
         if (pool_ && pool_->threads() == 0) pool_.reset();
     }
@@ -336,6 +359,7 @@ private:
     std::atomic<bool> discarding_{false};
     std::atomic<int> diskFullError_{0};  // an errno: only the system says a disk is full
     PngSeriesStarts pngStarts_;
+    std::shared_ptr<Slot> waitingFirst_;  // a PNG series' first frame, until the second is drawn
     std::shared_ptr<codec::SmallPngSeries> smallPngSeries_;
     SeriesReport report_;
     std::deque<std::shared_ptr<Slot>> pending_;
@@ -346,11 +370,12 @@ private:
 
 int EncoderThreadsForThisMachine() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes) {
+int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes, int framesKept) {
     // Frames in flight are threads + 1; each needs frameBytes (at least one byte counts).
     const std::size_t framesAllowed = EncoderMemoryBudget / std::max<std::size_t>(frameBytes, 1);
-    if (requested <= 0 || framesAllowed < 2) return 0;
-    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(requested), framesAllowed - 1));
+    const auto kept = static_cast<std::size_t>(std::max(framesKept, 0));
+    if (requested <= 0 || framesAllowed < kept + 2) return 0;
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(requested), framesAllowed - 1 - kept));
 }
 
 std::vector<std::string> SeriesFilePaths(const Settings& settings, std::string_view outputBase) {

@@ -9,8 +9,9 @@
 // replaced only where the caller consents (SeriesHooks::mayReplace), and else kept, the
 // file failing with publish::Refusal::AppearedMeanwhile; a symbolic link under the name
 // is itself replaced, never followed; and a killed series
-// leaves every file either whole or absent. Publication happens on the calling thread,
-// in ascending order of number, the LastText file last, each right before its fileDone.
+// leaves every file either whole or absent. Publication, with the wait for the file to
+// reach the disk, happens on the calling thread, in ascending order of number, the
+// LastText file last, each right before its fileDone.
 // Before the first frame, temporary files a killed series left in the folder are removed
 // (publish/leftovers.h); a file another series is writing there at the same time is not.
 //
@@ -26,7 +27,8 @@
 // Frames are drawn in order on the calling thread, with the hooks' drainEvents called
 // after each one so the window repaints. With encoderThreads > 0 the grabbed frames are
 // encoded on that many threads while the next frames are drawn; at most
-// encoderThreads + 1 grabbed frames exist at once, no more than 2 × (encoderThreads + 1)
+// encoderThreads + 1 grabbed frames exist at once (a PNG series keeps its first frame
+// besides, whose rows the others share), no more than 2 × (encoderThreads + 1)
 // files wait to be published, and while the encoders are full the caller keeps draining
 // events. Fewer threads are used when those frames would not fit EncoderMemoryBudget, or
 // when the system cannot start them. With 0 every frame is encoded inline before the
@@ -35,7 +37,9 @@
 //
 // A PNG series compresses the rows its frames share once (png_series_starts.h): an
 // encoder thread gets only the rows of its frame below them, and finishes the file from
-// a copy of the shared compressor state. The files are those a whole encode writes.
+// a copy of the shared compressor state. The first frame waits for the second, which
+// tells those rows, so they are compressed for it no more than for the others. The files
+// are those a whole encode writes.
 // A "PNG, smaller" series compresses the bands of rows its frames share with the first
 // frame once, and each file's other bands anew (codec/png_small_series.h).
 
@@ -52,6 +56,7 @@
 
 #include "codec/png_small_series.h"
 #include "core/look/settings.h"
+#include "core/series/png_series_starts.h"
 #include "gfx/image.h"
 #include "publish/output_file.h"
 
@@ -76,6 +81,9 @@ struct EncodedFrameFile {
     std::vector<std::uint8_t> bytes;          // the whole file
     // "PNG, smaller": the bands compressed for it, which the later frames share.
     std::shared_ptr<codec::SmallPngSeries> smallPng;
+    // PNG: the starts the later frames go on from, when the frame after it was drawn too
+    // and its file finished from their shared rows.
+    std::shared_ptr<const PngSeriesStarts> pngStarts;
 };
 
 // The caller's part in a running series. Every hook may be empty, and every hook is
@@ -87,11 +95,11 @@ struct SeriesHooks {
     // and, with encoderThreads 0, between the rows of the frame being encoded. Once it
     // answers true, no further frame is drawn or written and the LastText file is not
     // written, even when whole; a frame being encoded is abandoned at its next row and one
-    // not yet begun is dropped. Files whole by then are published and reported as written,
-    // in order up to the first frame abandoned or dropped; nothing is left under the names
-    // of the rest (no temporary file either) and they are not reported. So a stop ends the
-    // series within about the time of drawing one frame, however long its files take to
-    // encode.
+    // not yet begun is dropped (a PNG series' first frame is begun with the second). Files
+    // whole by then are published and reported as written, in order up to the first frame
+    // abandoned or dropped; nothing is left under the names of the rest (no temporary file
+    // either) and they are not reported. So a stop ends the series within about the time
+    // of drawing one frame, however long its files take to encode.
     std::function<bool()> stopRequested;
     // May be null. A flag set, from any thread, when the stop is requested, which the
     // encoder threads read themselves: a frame being encoded is then abandoned at once,
@@ -126,8 +134,9 @@ int EncoderThreadsForThisMachine();
 inline constexpr std::size_t EncoderMemoryBudget = std::size_t{1} << 30;
 
 // How many of `requested` encoder threads a series of frames of frameBytes each may use
-// so that its frames in flight (threads + 1) fit EncoderMemoryBudget; 0 means inline.
-int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes);
+// so that its frames in flight (threads + 1), and the `framesKept` frames it holds
+// besides, fit EncoderMemoryBudget; 0 means inline.
+int EncoderThreadsWithinBudget(int requested, std::size_t frameBytes, int framesKept = 0);
 
 // The paths the series would write under outputBase (OutputBase of the picture path, or
 // the same name in another folder), in the order it writes them; empty when its Format

@@ -16,11 +16,29 @@
 namespace core {
 namespace {
 
+// The starts of a PNG series whose first written frame is `first`, once the next written
+// frame, drawn here, has told which rows they share; null when the series writes no
+// other file.
+std::shared_ptr<PngSeriesStarts> PngStartsAfterTwoFrames(const std::shared_ptr<const gfx::Image>& first,
+                                                         const Settings& settings, const RenderForOutput& render) {
+    const NumberSpan numbers = WrittenNumbers(settings);
+    const bool lastTextWritten = DrawsLastFrame(settings) && !WhyLastTextIsNotWritten(settings);
+    if (numbers.count() + (lastTextWritten ? 1 : 0) < 2) return nullptr;
+    auto starts = std::make_shared<PngSeriesStarts>();
+    starts->ForFrame(*first, first);
+    const gfx::Image& second =
+        numbers.count() >= 2 ? render(std::to_string(numbers.first + 1), false) : render(settings.LastText, true);
+    if (second.empty()) return nullptr;
+    starts->ForFrame(second);
+    return starts;
+}
+
 // The file of `frame` in the settings' format, encoded in memory; null when it cannot be.
-std::shared_ptr<const EncodedFrameFile> EncodedFile(const gfx::Image& frame, std::int64_t formatNumber,
-                                                    const OutputFormat& format) {
+std::shared_ptr<const EncodedFrameFile> EncodedFile(std::shared_ptr<const gfx::Image> frame, std::int64_t formatNumber,
+                                                    const OutputFormat& format,
+                                                    std::shared_ptr<const PngSeriesStarts> pngStarts) {
     auto encoded = std::make_shared<EncodedFrameFile>();
-    encoded->frame = std::make_shared<const gfx::Image>(frame);
+    encoded->frame = std::move(frame);
     encoded->format = formatNumber;
     const publish::ByteWriter keep = [&encoded](const std::string&, int, std::span<const std::uint8_t> chunk) {
         encoded->bytes.insert(encoded->bytes.end(), chunk.begin(), chunk.end());
@@ -48,8 +66,13 @@ std::shared_ptr<const EncodedFrameFile> EncodedFile(const gfx::Image& frame, std
                 break;  // no thread to be had: this one does it all
             }
         }
-        if (encoded->smallPng->Encode(frame, file)) return nullptr;
-    } else if (EncodeFrame(frame, format, file)) {
+        if (encoded->smallPng->Encode(*encoded->frame, file)) return nullptr;
+    } else if (pngStarts) {
+        // The file a whole encode writes, and the series goes on from the same start.
+        const PngFrameStart start = pngStarts->ForFirstFrame();
+        if (start.start->prefix().Finish(start.rows, OwnRows(*encoded->frame, start.rows), file)) return nullptr;
+        encoded->pngStarts = std::move(pngStarts);
+    } else if (EncodeFrame(*encoded->frame, format, file)) {
         return nullptr;
     }
     if (file.Finish()) return nullptr;
@@ -64,10 +87,13 @@ SeriesEstimate EstimateSeries(const Settings& settings, const RenderForOutput& r
     estimate.files = static_cast<std::int64_t>(SeriesFilePaths(settings, "x.").size());
     if (!format || estimate.files == 0) return estimate;
     const NumberSpan numbers = WrittenNumbers(settings);
-    const gfx::Image& frame = numbers.count() > 0 ? render(std::to_string(numbers.first), false)
+    const gfx::Image& drawn = numbers.count() > 0 ? render(std::to_string(numbers.first), false)
                                                   : render(settings.LastText, true);
-    if (frame.empty()) return estimate;
-    estimate.firstFile = EncodedFile(frame, settings.Format, *format);
+    if (drawn.empty()) return estimate;
+    auto frame = std::make_shared<const gfx::Image>(drawn);
+    std::shared_ptr<const PngSeriesStarts> pngStarts;
+    if (format->encoding == OutputFormat::Encoding::Png) pngStarts = PngStartsAfterTwoFrames(frame, settings, render);
+    estimate.firstFile = EncodedFile(std::move(frame), settings.Format, *format, std::move(pngStarts));
     if (estimate.firstFile) estimate.fileBytes = static_cast<std::int64_t>(estimate.firstFile->bytes.size());
     estimate.bytes = base::SaturatingMul(estimate.fileBytes, estimate.files);
     return estimate;
