@@ -16,6 +16,7 @@
 #include "core/series/output_format.h"
 #include "core/series/output_names.h"
 #include "core/series/png_series_starts.h"
+#include "core/series/recycled_copies.h"
 #include "core/series/series_plan.h"
 #include "publish/leftovers.h"
 
@@ -63,7 +64,8 @@ public:
     FrameWriter(const OutputFormat& format, int encoderThreads, const SeriesHooks& hooks,
                 const publish::ByteWriter& writeBytes, std::shared_ptr<const EncodedFrameFile> firstFile)
         : format_(format), hooks_(hooks), requestedThreads_(encoderThreads), writeBytes_(writeBytes),
-          firstFile_(std::move(firstFile)) {}
+          firstFile_(std::move(firstFile)), frameCopies_(CopiesKept(encoderThreads)),
+          rowCopies_(CopiesKept(encoderThreads)) {}
 
     // Called before a frame that will be written is drawn, so no more than the pool
     // holds is ever grabbed, and files finished out of order wait for an earlier one
@@ -292,7 +294,7 @@ private:
         if (kept) {
             rowsOwner = pngStarts_.firstFrame();
         } else {
-            auto copy = std::make_shared<const std::vector<std::uint8_t>>(rows.begin(), rows.end());
+            auto copy = rowCopies_.Copy([rows](std::vector<std::uint8_t>& to) { to.assign(rows.begin(), rows.end()); });
             rows = *copy;
             rowsOwner = std::move(copy);
         }
@@ -307,8 +309,8 @@ private:
 
     // Hands the frame's file to an encoder thread, with its own copy of the frame.
     void HandOver(const std::shared_ptr<Slot>& slot, const gfx::Image& frame) {
+        std::shared_ptr<const gfx::Image> copy = frameCopies_.Copy([&frame](gfx::Image& to) { to = frame; });
         if (smallPng()) {
-            auto copy = std::make_shared<const gfx::Image>(frame);
             std::shared_ptr<codec::SmallPngSeries> series = SmallPngSeriesFor(frame, copy);
             pool_->Submit([this, slot, series, copy] {
                 if (discarding() || flagged()) return Abandon(*slot);
@@ -317,10 +319,10 @@ private:
             }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
             return;
         }
-        pool_->Submit([this, slot, frame] {
+        pool_->Submit([this, slot, copy] {
             if (discarding() || flagged()) return Abandon(*slot);
             Encode(*slot, StopSeenByEncoders(),
-                   [&](publish::OutputFile& file) { return EncodeFrame(frame, format_, file); });
+                   [&](publish::OutputFile& file) { return EncodeFrame(*copy, format_, file); });
         }, [this, slot](std::exception_ptr thrown) { FailSlot(*slot, thrown); });
     }
 
@@ -337,6 +339,9 @@ private:
         if (MeansDiskFull(slot.error)) NoteDiskFull(slot.error);
         slot.done.store(true, std::memory_order_release);
     }
+
+    // The copies for the encoder threads are at most one per frame in flight.
+    static std::size_t CopiesKept(int encoderThreads) { return static_cast<std::size_t>(std::max(encoderThreads, 0)) + 1; }
 
     void MakePool(std::size_t frameBytes) {
         poolDecided_ = true;
@@ -358,6 +363,8 @@ private:
     bool poolDecided_ = false;
     std::atomic<bool> discarding_{false};
     std::atomic<int> diskFullError_{0};  // an errno: only the system says a disk is full
+    RecycledCopies<gfx::Image> frameCopies_;
+    RecycledCopies<std::vector<std::uint8_t>> rowCopies_;
     PngSeriesStarts pngStarts_;
     std::shared_ptr<Slot> waitingFirst_;  // a PNG series' first frame, until the second is drawn
     std::shared_ptr<codec::SmallPngSeries> smallPngSeries_;
