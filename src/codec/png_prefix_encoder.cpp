@@ -55,12 +55,6 @@ PngPrefix::PngPrefix(int width, int height, std::span<const std::uint8_t> shared
     kept_.push_back({rows_, headBytes + head_.back().size(), std::move(deflater)});
 }
 
-int PngPrefix::StartAtMost(int rows) const {
-    for (auto state = kept_.rbegin(); state != kept_.rend(); ++state)
-        if (state->rows <= rows) return state->rows;
-    return -1;
-}
-
 std::error_code PngPrefix::Finish(int from, std::span<const std::uint8_t> ownRows, publish::OutputFile& file) const {
     if (error_ != 0) return base::ErrnoCode(error_);
     const auto state = std::find_if(kept_.begin(), kept_.end(), [from](const KeptState& kept) { return kept.rows == from; });

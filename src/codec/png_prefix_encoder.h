@@ -37,15 +37,12 @@ public:
 
     // All the shared rows.
     int rows() const { return rows_; }
-    // The most rows, no more than `rows`, that a picture can be finished from; -1 when
-    // there are none.
-    int StartAtMost(int rows) const;
     // ENOMEM when the compressor could not be made, EINVAL for rows that do not fit,
     // ECANCELED when it was abandoned; then Finish writes nothing.
     int error() const { return error_; }
 
-    // Writes into `file` the PNG of the picture that shares the first `from` rows, a
-    // count StartAtMost gives, and whose rows from there on, height − from of them, are
+    // Writes into `file` the PNG of the picture that shares the first `from` rows, rows()
+    // or a count of `alsoFrom`, and whose rows from there on, height − from of them, are
     // `ownRows`. Returns an empty error code or the reason (EINVAL when `from` is no kept
     // count or ownRows holds another number of rows, ECANCELED when the file's writing was
     // abandoned (publish::OutputFile::Abandoned, asked between rows)).

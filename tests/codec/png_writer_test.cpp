@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
@@ -136,10 +137,6 @@ TEST(PngPrefix, FinishesFromTheStatesKeptOnTheWay) {
     const codec::PngPrefix prefix(300, 40, {image.data(), image.stride() * 30}, {}, kept);
     ASSERT_EQ(prefix.error(), 0);
     EXPECT_EQ(prefix.rows(), 30);
-    EXPECT_EQ(prefix.StartAtMost(40), 30);
-    EXPECT_EQ(prefix.StartAtMost(28), 10);
-    EXPECT_EQ(prefix.StartAtMost(0), 0);
-    EXPECT_EQ(prefix.StartAtMost(-1), -1);
     for (const int from : {0, 9, 10, 29, 30}) {
         TempFolder folder;
         const std::size_t sharedBytes = image.stride() * static_cast<std::size_t>(from);
@@ -148,10 +145,14 @@ TEST(PngPrefix, FinishesFromTheStatesKeptOnTheWay) {
                   }), std::error_code()) << from;
         EXPECT_TRUE(ReadBytes(folder / "out.png") == whole) << "from " << from;
     }
-    TempFolder folder;
-    EXPECT_EQ(publish::WriteOutputFile(folder / "x.png", [&](publish::OutputFile& file) {
-                  return prefix.Finish(20, {image.data() + image.stride() * 20, image.stride() * 20}, file);
-              }), base::ErrnoCode(EINVAL)) << "no state kept after 20 rows";
+    for (const int from : {20, 31, 45, -1}) {
+        TempFolder folder;
+        const std::size_t sharedBytes = image.stride() * static_cast<std::size_t>(std::clamp(from, 0, 40));
+        EXPECT_EQ(publish::WriteOutputFile(folder / "x.png", [&](publish::OutputFile& file) {
+                      return prefix.Finish(from, {image.data() + sharedBytes, allBytes - sharedBytes}, file);
+                  }), base::ErrnoCode(EINVAL)) << "no state kept after " << from << " rows";
+        EXPECT_TRUE(folder.Names().empty());
+    }
 }
 
 // One prefix finishes many files, also from several threads at once.
