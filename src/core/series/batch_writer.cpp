@@ -294,7 +294,13 @@ private:
         if (kept) {
             rowsOwner = pngStarts_.firstFrame();
         } else {
-            auto copy = rowCopies_.Copy([rows](std::vector<std::uint8_t>& to) { to.assign(rows.begin(), rows.end()); });
+            // Room for a whole frame, so that a buffer that held fewer rows takes more
+            // without being moved.
+            const std::size_t frameBytes = frame.stride() * static_cast<std::size_t>(frame.height());
+            auto copy = rowCopies_.Copy([rows, frameBytes](std::vector<std::uint8_t>& to) {
+                to.reserve(frameBytes);
+                to.assign(rows.begin(), rows.end());
+            });
             rows = *copy;
             rowsOwner = std::move(copy);
         }
