@@ -257,6 +257,25 @@ TEST_P(BatchWriterTest, FormatChoosesWriterAndExtension) {
     }
 }
 
+// A PNG series' first frame waits for a second to share rows with; a series of one file
+// has none, and its frame is still written whole.
+TEST_P(BatchWriterTest, APngSeriesOfOneFileIsTheWholeEncodeOfItsFrame) {
+    const struct {
+        Settings settings;
+        std::string name, text;
+        bool raw;
+    } cases[] = {{Range(6, 5), "ep.End.png", "End", true}, {Range(7, 7, "a/b"), "ep.00007.png", "7", false}};
+    TempFolder expected;
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(Clips());
+        std::filesystem::create_directory(Clips());
+        EXPECT_EQ(Run(c.settings).written, 1) << c.name;
+        ASSERT_EQ(Written(), std::vector<std::string>{c.name});
+        ASSERT_EQ(codec::WritePng(renderer.Frame(c.text, c.raw), expected / "reference.png"), std::error_code());
+        EXPECT_EQ(ReadBytes(Clips(c.name)), ReadBytes(expected / "reference.png")) << c.name;
+    }
+}
+
 // The file encoded before the series (for its size) stands for the first frame only when
 // that frame comes out the same, in the same Format; the frames after it are encoded.
 TEST_P(BatchWriterTest, TheFirstFileEncodedBeforehandIsWrittenOnlyForTheSameFrame) {
